@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sets up, builds (Release) and runs the program: the workbench when a display is there,
+# otherwise the console insertion of the bundled demo project.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh" "$root/build"
+bin="$root/build/bin"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$bin/trelvan7" "$@"
+fi
+echo "No display found: running the console mode instead of the workbench."
+demo="$root/build/demo/demo.tpx"
+if [ -f "$demo" ]; then
+  "$bin/trelvan7" -i "$demo" && status=0 || status=$?
+  [ -f "$root/build/demo/README.txt" ] && cat "$root/build/demo/README.txt"
+  exit "$status"
+fi
+"$bin/trelvan7" -? </dev/null

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace trelvan {
+
+/// The six lines of the "-?" usage text for the given program version.
+std::vector<std::u16string> UsageLines(const std::u16string& version);
+
+}  // namespace trelvan
