@@ -1,0 +1,11 @@
+#include "model/group.h"
+
+namespace trelvan {
+
+TPointerTable* TGroup::AddPtrTable() {
+  TPointerTable* table = grPtrTables.Add();
+  table->ptGroup = this;
+  return table;
+}
+
+}  // namespace trelvan
