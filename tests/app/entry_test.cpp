@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "common/run_program.h"
+#include "version.h"
+
+namespace trelvan {
+namespace {
+
+const std::string kProgram = std::string(TRELVAN_BIN_DIR) + "/trelvan7";
+// No display at all: the console modes must not need one.
+const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+
+TEST(Entry, UsagePrintsSixLinesThenWaitsForEnter) {
+  const auto result = test::RunProgram(kProgram, {"-?"}, "\n", kNoDisplay);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, std::string("Trelvan ") + TRELVAN_VERSION +
+                               "\n\nTo open project from console, type:\n\ttrelvan7 ProjectFileName\n"
+                               "To insert text from project to output rom, type:\n"
+                               "\ttrelvan7 -i ProjectFileName\n");
+}
+
+TEST(Entry, UsageEndsAtEndOfInputToo) {
+  const auto result = test::RunProgram(kProgram, {"-?"}, "", kNoDisplay);
+  EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST(Entry, VersionHasFourNumbers) {
+  const std::string version = TRELVAN_VERSION;
+  EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 3) << version;
+}
+
+TEST(Entry, ConsoleInsertionWithoutProjectFailsWithoutADisplay) {
+  const auto result = test::RunProgram(kProgram, {"-i"}, "", kNoDisplay);
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_NE(result.output.find("Failed."), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("display"), std::string::npos) << result.output;
+}
+
+TEST(Entry, SwitchesAreCaseSensitive) {
+  // "-I" is not the console switch: it starts the window, which needs a display.
+  const auto result = test::RunProgram(kProgram, {"-I"}, "", kNoDisplay);
+  EXPECT_NE(result.output.find("No display"), std::string::npos) << result.output;
+}
+
+}  // namespace
+}  // namespace trelvan

@@ -1,0 +1,24 @@
+#include "ui/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+namespace trelvan::ui {
+namespace {
+
+TEST(MainWindow, OpensWithTheProgramTitleAndCloses) {
+  int argc = 1;
+  char name[] = "test_ui";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Trelvan 7+"));
+  EXPECT_TRUE(form.close());
+}
+
+}  // namespace
+}  // namespace trelvan::ui
