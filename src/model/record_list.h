@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace trelvan {
 
-/// An owning, ordered list of records. Order is insertion order, changed only by MoveUp;
+/// An owning, ordered list of records. Order is insertion order, changed only by MoveUp/Reorder;
 /// removing a record frees it and everything it owns. Operations given a record that is
 /// nil or not in the list do nothing (or answer -1 / nil).
 template <typename T>
@@ -32,6 +33,31 @@ class TRecordList final {
     const int32_t index = IndexOf(record);
     if (index <= 0) return;
     std::swap(items_[index - 1], items_[index]);
+  }
+
+  /// Puts the records in the order of `order`, which must hold every record of the list once;
+  /// otherwise returns false and changes nothing.
+  bool Reorder(const std::vector<T*>& order) {
+    if (order.size() != items_.size()) return false;
+    const std::less<const T*> before;
+    std::vector<std::pair<const T*, size_t>> positions;
+    positions.reserve(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) positions.emplace_back(items_[i].get(), i);
+    std::sort(positions.begin(), positions.end(),
+              [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+    std::vector<size_t> from(order.size());
+    std::vector<bool> taken(items_.size(), false);
+    for (size_t i = 0; i < order.size(); ++i) {
+      auto it = std::lower_bound(positions.begin(), positions.end(), order[i],
+                                 [&](const auto& a, const T* b) { return before(a.first, b); });
+      if (it == positions.end() || it->first != order[i] || taken[it->second]) return false;
+      taken[it->second] = true;
+      from[i] = it->second;
+    }
+    std::vector<std::unique_ptr<T>> sorted(items_.size());
+    for (size_t i = 0; i < from.size(); ++i) sorted[i] = std::move(items_[from[i]]);
+    items_ = std::move(sorted);
+    return true;
   }
 
   void Remove(const T* record) {
