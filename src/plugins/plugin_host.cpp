@@ -1,0 +1,164 @@
+#include "plugins/plugin_host.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "support/utf.h"
+
+namespace trelvan {
+
+namespace {
+
+std::unique_ptr<TDLLs>& CurrentList() {
+  static std::unique_ptr<TDLLs> list;
+  return list;
+}
+
+std::u16string& ProgramFolderSlot() {
+  static std::u16string folder;
+  return folder;
+}
+
+std::u16string OwnProgramFolder() {
+  std::error_code error;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return u"./";
+  return FromUtf8(exe.parent_path().string() + "/");
+}
+
+std::filesystem::path LibFolder() {
+  return std::filesystem::path(ToUtf8(PluginProgramFolder())) / "Lib";
+}
+
+// The file system's pattern matching was case-blind where plug-ins come from.
+bool HasPluginExtension(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".tpl";
+}
+
+template <typename Entry>
+bool LookUp(const TDynamicLibrary& library, const char* name, Entry& entry) {
+  entry = reinterpret_cast<Entry>(library.Symbol(name));
+  return entry != nullptr;
+}
+
+}  // namespace
+
+TDLLs* CurrentPlugins() {
+  return CurrentList().get();
+}
+
+TDLLs& NewCurrentPlugins() {
+  auto& list = CurrentList();
+  list = std::make_unique<TDLLs>();
+  return *list;
+}
+
+void ReleaseCurrentPlugins() {
+  CurrentList().reset();
+}
+
+std::u16string PluginProgramFolder() {
+  auto& folder = ProgramFolderSlot();
+  if (folder.empty()) folder = OwnProgramFolder();
+  return folder;
+}
+
+std::u16string SetPluginProgramFolder(const std::u16string& folder) {
+  std::u16string previous = PluginProgramFolder();
+  ProgramFolderSlot() = folder;
+  return previous;
+}
+
+void LoadPlugins(TDLLs& list) {
+  std::error_code error;
+  std::vector<std::string> names;
+  for (std::filesystem::directory_iterator it(LibFolder(), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    // Dot files are the hidden files here; folders and special files are never plug-ins.
+    if (name.empty() || name[0] == '.' || !HasPluginExtension(name)) continue;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    names.push_back(name);
+  }
+  // Directory order is arbitrary on Linux; name order keeps the listing stable.
+  std::sort(names.begin(), names.end());
+  for (const auto& name : names) LoadPlugin(list, FromUtf8(name));
+}
+
+void LoadPlugins() {
+  TDLLs* list = CurrentPlugins();
+  LoadPlugins(list ? *list : NewCurrentPlugins());
+}
+
+TDLL* LoadPlugin(TDLLs& list, const std::u16string& fileName) {
+  const std::filesystem::path path = LibFolder() / ToUtf8(fileName);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+  auto library = TDynamicLibrary::Open(path.string());
+  if (!library) return nullptr;
+
+  TPluginAbiVersion abiVersion = nullptr;
+  if (!LookUp(*library, "PluginAbiVersion", abiVersion)) return nullptr;
+  if (abiVersion() != TRELVAN_PLUGIN_ABI_VERSION) return nullptr;
+
+  auto dll = std::make_unique<TDLL>();
+  LookUp(*library, "Description", dll->Description);
+  const bool complete = LookUp(*library, "NeedEnd", dll->NeedEnd) &&
+                        LookUp(*library, "GetMethod", dll->GetMethod) &&
+                        LookUp(*library, "SetVariables", dll->SetVariables) &&
+                        LookUp(*library, "GetData", dll->GetData) &&
+                        LookUp(*library, "GetStrings", dll->GetStrings) &&
+                        LookUp(*library, "DisposeStrings", dll->DisposeStrings) &&
+                        LookUp(*library, "ReleaseBytes", dll->ReleaseBytes);
+  if (!complete) return nullptr;  // the library is released with `library`
+  dll->Library = std::move(*library);
+  dll->Name = fileName;
+  return list.Add(std::move(dll));
+}
+
+void FreePlugins(TDLLs& list) {
+  list.Clear();
+}
+
+TDLL* FindPlugin(const TDLLs& list, const std::u16string& name) {
+  for (auto& dll : list)
+    if (dll.Name == name) return &dll;
+  return nullptr;
+}
+
+TDLL* FindPluginByMethod(const TDLLs& list, TMethod method) {
+  for (auto& dll : list)
+    if (dll.GetMethod() == method) return &dll;
+  return nullptr;
+}
+
+std::vector<std::u16string> ListPluginNames(const TDLLs& list) {
+  std::vector<const TDLL*> dlls;
+  std::vector<TMethod> methods;
+  for (const auto& dll : list) {
+    dlls.push_back(&dll);
+    methods.push_back(dll.GetMethod());
+  }
+  std::vector<bool> listed(dlls.size(), false);
+  std::vector<std::u16string> names;
+  for (TMethod method = tmNormal; method <= tmP2P; ++method) {
+    auto it = std::find(methods.begin(), methods.end(), method);
+    if (it == methods.end()) continue;
+    const size_t index = static_cast<size_t>(it - methods.begin());
+    listed[index] = true;
+    names.push_back(dlls[index]->Name);
+  }
+  for (size_t i = 0; i < dlls.size(); ++i)
+    if (!listed[i]) names.push_back(dlls[i]->Name);
+  return names;
+}
+
+}  // namespace trelvan
