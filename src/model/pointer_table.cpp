@@ -20,13 +20,25 @@ int32_t VariableTypeSize(uint8_t vrType) {
   return vrType < 5 ? kSizes[vrType] : 0;
 }
 
-void TPointerTable::SetStringLength(int32_t value) { ptStringLength = Checked(value, 0, 1024); }
-void TPointerTable::SetPointerSize(int32_t value) { ptPointerSize = Checked(value, 0, 6); }
-void TPointerTable::SetAlignment(int32_t value) { ptAlignment = Checked(value, 1, 8); }
-void TPointerTable::SetCharSize(int32_t value) { ptCharSize = Checked(value, 1, 2); }
-void TPointerTable::SetShiftLeft(int32_t value) { ptShiftLeft = Checked(value, 0, 31); }
+void TPointerTable::SetStringLength(int32_t value) {
+  ptStringLength = Checked(value, 0, 1024);
+}
+void TPointerTable::SetPointerSize(int32_t value) {
+  ptPointerSize = Checked(value, 0, 6);
+}
+void TPointerTable::SetAlignment(int32_t value) {
+  ptAlignment = Checked(value, 1, 8);
+}
+void TPointerTable::SetCharSize(int32_t value) {
+  ptCharSize = Checked(value, 1, 2);
+}
+void TPointerTable::SetShiftLeft(int32_t value) {
+  ptShiftLeft = Checked(value, 0, 31);
+}
 
-void TPointerTable::SetDestReference(int32_t value) { RequireDest(ptDest).ptDestReference = value; }
+void TPointerTable::SetDestReference(int32_t value) {
+  RequireDest(ptDest).ptDestReference = value;
+}
 void TPointerTable::SetDestPtrSize(int32_t value) {
   RequireDest(ptDest).ptDestPtrSize = Checked(value, 0, 6);
 }
@@ -48,7 +60,9 @@ void TPointerTable::SetDestAutoPtrStart(bool value) {
 void TPointerTable::SetDestSplittedPtrs(bool value) {
   RequireDest(ptDest).ptDestSplittedPtrs = value;
 }
-void TPointerTable::SetDestSNESlorom(bool value) { RequireDest(ptDest).ptDestSNESlorom = value; }
+void TPointerTable::SetDestSNESlorom(bool value) {
+  RequireDest(ptDest).ptDestSNESlorom = value;
+}
 
 int32_t TPointerTable::EffectiveReference() const {
   return ptDest ? ptDest->ptDestReference : ptReference;
