@@ -1,0 +1,212 @@
+#include "project/project_archive.h"
+
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "app/sinks.h"
+#include "loc/message_table.h"
+#include "model/project_lifecycle.h"
+#include "project/archive_comment.h"
+#include "project/atomic_file.h"
+#include "project/data_file_reader.h"
+#include "project/data_file_writer.h"
+#include "project/zip_archive.h"
+#include "support/code_pages.h"
+#include "support/files.h"
+#include "support/format.h"
+#include "support/paths.h"
+#include "support/upper_case.h"
+#include "support/utf.h"
+#include "support/wide_string_list.h"
+
+namespace trelvan {
+namespace {
+
+constexpr uint32_t kDosNameCodePage = 866;
+
+/// The members of an opened archive under their decoded names.
+class TArchiveMembers final : public TMemberSource {
+ public:
+  explicit TArchiveMembers(const TZipReader& zip) : zip_(zip) {}
+
+  /// Decodes the member names: UTF-8, or code page 866 for archives with DOS names.
+  void DecodeNames(uint32_t codePage) {
+    names_.clear();
+    const int32_t count = zip_.MemberCount();
+    names_.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+      const std::string raw = zip_.MemberRawName(i);
+      names_.push_back(codePage == kCodePageUtf8Number ? FromUtf8(raw)
+                                                       : CodePageToWide(codePage, raw));
+    }
+  }
+
+  /// The first top-level member with exactly that name (letter case aside); -1 for none.
+  int32_t Find(std::u16string_view name) const {
+    for (size_t i = 0; i < names_.size(); ++i)
+      if (IsTopLevel(names_[i]) && SameTextW(names_[i], name)) return static_cast<int32_t>(i);
+    return -1;
+  }
+
+  /// The first top-level member whose extension is `extension` (letter case aside); -1 for none.
+  int32_t FindByExtension(std::u16string_view extension) const {
+    for (size_t i = 0; i < names_.size(); ++i)
+      if (IsTopLevel(names_[i]) && SameTextW(ExtractFileExt(names_[i]), extension))
+        return static_cast<int32_t>(i);
+    return -1;
+  }
+
+  std::optional<std::string> Extract(int32_t index) const {
+    return zip_.Extract(index, kMaxArchiveMemberSize);
+  }
+
+  TMemberStatus ReadMember(const std::u16string& name, std::string& bytes) override {
+    const int32_t index = Find(name);
+    if (index < 0) return TMemberStatus::Missing;
+    auto data = Extract(index);
+    if (!data) return TMemberStatus::Damaged;
+    bytes = std::move(*data);
+    return TMemberStatus::Found;
+  }
+
+ private:
+  static constexpr uint32_t kCodePageUtf8Number = 65001;
+
+  // Members live at the top of the archive; a name with a folder or a drive in it is never
+  // the one a table or group name asks for.
+  static bool IsTopLevel(std::u16string_view name) {
+    return name.find_first_of(u"/\\") == std::u16string_view::npos &&
+           ExtractFileDrive(name).empty() && !name.empty();
+  }
+
+  const TZipReader& zip_;
+  std::vector<std::u16string> names_;
+};
+
+/// Stand-in until the importer of previous-generation projects exists: such files are refused
+/// with a report.
+bool ImportLegacyProjectFile(TProject& project, const std::u16string& fileName, bool consoleMode,
+                             TFileNameResolver* /*resolver*/) {
+  const std::u16string text =
+      FormatW(u"Projects of the previous generation (\"%s\") cannot be imported yet.", {fileName});
+  if (consoleMode)
+    ConsoleWriteLn(text);
+  else
+    ReportMessage(mkError, ExtractFileName(fileName), -1, true, text);
+  (void)project;
+  return false;
+}
+
+void SplitProjectFileName(TProject& project, const std::u16string& fileName) {
+  project.tpDirectory = ExtractFilePath(fileName);
+  project.tpFileName = ExtractFileName(fileName);
+  if (project.tpDirectory.empty()) {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (!error) {
+      project.tpDirectory = FromUtf8(current.string());
+      if (project.tpDirectory.empty() || project.tpDirectory.back() != u'/')
+        project.tpDirectory += u'/';
+    }
+  }
+}
+
+/// The emulator named by the first line of an older archive's "*.cfg" member, if it exists.
+void ReadEmulatorMember(TProject& project, const TArchiveMembers& members) {
+  project.tpEmulator.clear();
+  const int32_t index = members.FindByExtension(u".cfg");
+  if (index < 0) return;
+  const auto bytes = members.Extract(index);
+  if (!bytes) return;
+  TWideStringList lines;
+  lines.LoadFromBytes(*bytes);
+  if (!lines.Empty() && FileExists(lines[0])) project.tpEmulator = lines[0];
+}
+
+bool ReadArchive(TProject& project, const std::u16string& fileName, bool consoleMode,
+                 TFileNameResolver* resolver) {
+  TZipReader zip;
+  if (!zip.Open(ToFileSystemPath(fileName))) return false;
+  SplitProjectFileName(project, fileName);
+
+  TArchiveMembers members(zip);
+  members.DecodeNames(65001);
+  ReadEmulatorMember(project, members);
+  const TArchiveSettings settings = ReadArchiveComment(zip.Comment(), project.tpEmulator);
+  project.tpEmulator = settings.emulator;
+  if (settings.dosFileNames) members.DecodeNames(kDosNameCodePage);
+
+  const int32_t dataIndex = members.FindByExtension(u".tdt");
+  if (dataIndex < 0) {
+    if (consoleMode)
+      ConsoleWriteLn(u"File *.tdt not found in project.");
+    else
+      ReportMessage(mkError, project.tpFileName, -1, true,
+                    FormatW(GetMessageText(msg::FileNotFoundInProject), {u"*.tdt"}));
+    return false;
+  }
+  const auto data = members.Extract(dataIndex);
+  if (!data) return false;
+  TDataFileReadOptions options;
+  options.dosFileNames = settings.dosFileNames;
+  options.consoleMode = consoleMode;
+  options.resolver = resolver;
+  return ReadDataFile(project, *data, members, options);
+}
+
+}  // namespace
+
+bool WriteProjectArchive(const TProject& project) {
+  const std::u16string path = project.tpDirectory + project.tpFileName;
+  bool written = false;
+  try {
+    TDataFileImage image = WriteDataFile(project);
+    const std::time_t now = std::time(nullptr);
+    TZipWriter zip;
+    bool ok = true;
+    for (TArchiveMember& member : image.members)
+      ok = ok && zip.AddMember(ToUtf8(member.name), std::move(member.data), now);
+    const std::u16string dataName = ChangeFileExt(project.tpFileName, u".tdt");
+    ok = ok && zip.AddMember(ToUtf8(dataName), std::move(image.dataFile), now);
+    ok = ok && zip.SetComment(WriteArchiveComment(project.tpEmulator));
+    if (ok) {
+      const std::optional<std::string> bytes = zip.Finish();
+      written = bytes && WriteFileAtomically(ToFileSystemPath(path), *bytes);
+    }
+  } catch (const std::exception&) {
+    written = false;
+  }
+  if (!written)
+    ReportMessage(mkError, u"", -1, false, FormatW(GetMessageText(msg::SaveFileError), {path}));
+  return written;
+}
+
+bool ReadProjectFile(TProject& project, const std::u16string& fileName, bool consoleMode,
+                     TFileNameResolver* resolver) {
+  bool ok = false;
+  if (UpperCaseW(ExtractFileExt(fileName)) == u".TPJ") {
+    ok = ImportLegacyProjectFile(project, fileName, consoleMode, resolver);
+  } else {
+    try {
+      ok = ReadArchive(project, fileName, consoleMode, resolver);
+    } catch (const std::exception&) {
+      ok = false;
+    }
+    if (!ok && consoleMode) ConsoleWriteLn(FormatW(u"Unable to load file '%s'.", {fileName}));
+  }
+  if (!ok) ResetProject(project);
+  return ok;
+}
+
+TProject* OpenProjectFile(TProjects& projects, const std::u16string& fileName, bool consoleMode,
+                          TFileNameResolver* resolver) {
+  TProject* project = projects.Add();
+  if (ReadProjectFile(*project, fileName, consoleMode, resolver)) return project;
+  ReleaseProject(projects, project);
+  return nullptr;
+}
+
+}  // namespace trelvan

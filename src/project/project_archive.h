@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "model/project.h"
+#include "project/file_name_resolution.h"
+
+namespace trelvan {
+
+/// No member of a project archive is inflated beyond this many bytes; larger ones count as
+/// damaged.
+inline constexpr size_t kMaxArchiveMemberSize = size_t{256} << 20;
+
+/// Writes the project to tpDirectory + tpFileName as a project archive: one ".tbl" member per
+/// table, one ".txt" member per group, the ".tdt" data file and the settings comment. The file
+/// is replaced only once the new archive is complete; on failure the old file is untouched and
+/// an error box (SaveFileError) is reported. The project's flags are not changed.
+bool WriteProjectArchive(const TProject& project);
+
+/// Reads a project file into a fresh project: a ".tpj" file through the legacy importer, any
+/// other file as a project archive. Sets tpDirectory and tpFileName from `fileName`. Problems
+/// are reported on the console in console mode; interactively `resolver` (may be nil) answers
+/// the questions about missing ROM files. On false the project has been reset to its defaults.
+bool ReadProjectFile(TProject& project, const std::u16string& fileName, bool consoleMode,
+                     TFileNameResolver* resolver = nullptr);
+
+/// Appends a new project to `projects` and reads `fileName` into it. On failure the project is
+/// removed and released again, so no half-read project stays in the list, and nil is returned.
+TProject* OpenProjectFile(TProjects& projects, const std::u16string& fileName, bool consoleMode,
+                          TFileNameResolver* resolver = nullptr);
+
+}  // namespace trelvan

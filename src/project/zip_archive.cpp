@@ -1,0 +1,159 @@
+#include "project/zip_archive.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace trelvan {
+namespace {
+
+constexpr size_t kExtractChunk = 64 * 1024;
+
+}  // namespace
+
+TZipReader::~TZipReader() {
+  Close();
+}
+
+bool TZipReader::Open(const std::filesystem::path& path) {
+  Close();
+  int error = 0;
+  archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  return archive_ != nullptr;
+}
+
+void TZipReader::Close() {
+  if (archive_) zip_discard(archive_);
+  archive_ = nullptr;
+}
+
+int32_t TZipReader::MemberCount() const {
+  if (!archive_) return 0;
+  const zip_int64_t count = zip_get_num_entries(archive_, 0);
+  if (count < 0) return 0;
+  return count > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                     : static_cast<int32_t>(count);
+}
+
+std::string TZipReader::MemberRawName(int32_t index) const {
+  if (!archive_ || index < 0) return {};
+  const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
+  return name ? std::string(name) : std::string();
+}
+
+std::optional<std::string> TZipReader::Extract(int32_t index, size_t maxSize) const {
+  if (!archive_ || index < 0) return std::nullopt;
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
+    return std::nullopt;
+  if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > maxSize) return std::nullopt;
+  zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
+  if (!file) return std::nullopt;
+  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> guard(file, zip_fclose);
+
+  // The declared size is only a promise: grow the buffer as bytes really arrive and stop at the
+  // first byte beyond it, so a forged size costs no memory.
+  const size_t declared = static_cast<size_t>(stat.size);
+  std::string data;
+  data.reserve(std::min<size_t>(declared, kExtractChunk));
+  char chunk[kExtractChunk];
+  while (true) {
+    const zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    if (static_cast<size_t>(got) > declared - data.size()) return std::nullopt;
+    data.append(chunk, static_cast<size_t>(got));
+  }
+  if (data.size() != declared) return std::nullopt;
+  return data;
+}
+
+std::string TZipReader::Comment() const {
+  if (!archive_) return {};
+  int length = 0;
+  const char* comment = zip_get_archive_comment(archive_, &length, ZIP_FL_ENC_RAW);
+  if (!comment || length <= 0) return {};
+  return std::string(comment, static_cast<size_t>(length));
+}
+
+TZipWriter::TZipWriter() {
+  zip_error_t error;
+  zip_error_init(&error);
+  buffer_ = zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (buffer_) {
+    archive_ = zip_open_from_source(buffer_, ZIP_TRUNCATE, &error);
+    if (archive_)
+      zip_source_keep(buffer_);  // the bytes are read back from it after zip_close
+    else
+      zip_source_free(buffer_), buffer_ = nullptr;
+  }
+  zip_error_fini(&error);
+  failed_ = archive_ == nullptr;
+}
+
+TZipWriter::~TZipWriter() {
+  if (archive_) zip_discard(archive_);
+  if (buffer_) zip_source_free(buffer_);
+}
+
+bool TZipWriter::AddMember(std::string rawName, std::string data, std::time_t modified) {
+  if (failed_) return false;
+  // libzip reads the source only on zip_close, so the bytes must outlive this call: hand it a
+  // heap copy that it frees itself.
+  void* copy = std::malloc(data.empty() ? 1 : data.size());
+  if (!copy) return failed_ = true, false;
+  if (!data.empty()) std::memcpy(copy, data.data(), data.size());
+  zip_source_t* source = zip_source_buffer(archive_, copy, data.size(), 1);
+  if (!source) {
+    std::free(copy);
+    return failed_ = true, false;
+  }
+  // ENC_GUESS keeps the raw bytes and leaves general purpose bit 11 clear for UTF-8 names.
+  const zip_int64_t index = zip_file_add(archive_, rawName.c_str(), source, ZIP_FL_ENC_GUESS);
+  if (index < 0) {
+    zip_source_free(source);
+    return failed_ = true, false;
+  }
+  const auto entry = static_cast<zip_uint64_t>(index);
+  if (zip_set_file_compression(archive_, entry, ZIP_CM_DEFLATE, 6) != 0 ||
+      zip_file_set_mtime(archive_, entry, modified, 0) != 0)
+    return failed_ = true, false;
+  return true;
+}
+
+bool TZipWriter::SetComment(std::string_view rawComment) {
+  if (failed_) return false;
+  if (rawComment.size() > std::numeric_limits<zip_uint16_t>::max()) return failed_ = true, false;
+  if (zip_set_archive_comment(archive_, rawComment.data(),
+                              static_cast<zip_uint16_t>(rawComment.size())) != 0)
+    return failed_ = true, false;
+  return true;
+}
+
+std::optional<std::string> TZipWriter::Finish() {
+  if (failed_ || !archive_) return std::nullopt;
+  if (zip_close(archive_) != 0) return std::nullopt;  // archive_ stays for the destructor
+  archive_ = nullptr;
+  failed_ = true;  // spent
+
+  if (zip_source_open(buffer_) != 0) return std::nullopt;
+  std::optional<std::string> bytes;
+  if (zip_source_seek(buffer_, 0, SEEK_END) == 0) {
+    const zip_int64_t size = zip_source_tell(buffer_);
+    if (size >= 0 && zip_source_seek(buffer_, 0, SEEK_SET) == 0) {
+      std::string data(static_cast<size_t>(size), '\0');
+      if (zip_source_read(buffer_, data.data(), static_cast<zip_uint64_t>(size)) == size)
+        bytes = std::move(data);
+    }
+  }
+  zip_source_close(buffer_);
+  return bytes;
+}
+
+}  // namespace trelvan
