@@ -23,7 +23,9 @@ class TRecordList final {
 
   /// Appends a record with its defaults and returns it.
   T* Add() { return Add(std::make_unique<T>()); }
+  /// Appends an existing record; nil is refused (answers nil), as the list never holds a hole.
   T* Add(std::unique_ptr<T> record) {
+    if (!record) return nullptr;
     items_.push_back(std::move(record));
     return items_.back().get();
   }
@@ -77,8 +79,9 @@ class TRecordList final {
 
   int32_t IndexOf(const T* record) const {
     if (!record) return -1;
-    auto it = std::find_if(items_.begin(), items_.end(),
-                           [record](const std::unique_ptr<T>& item) { return item.get() == record; });
+    auto it = std::find_if(items_.begin(), items_.end(), [record](const std::unique_ptr<T>& item) {
+      return item.get() == record;
+    });
     return it == items_.end() ? -1 : static_cast<int32_t>(it - items_.begin());
   }
 

@@ -117,6 +117,14 @@ TEST(RecordList, ClearEmptiesAndTheListCanBeFilledAgain) {
   EXPECT_EQ(Order(groups), u"D");
 }
 
+TEST(RecordList, AddingANilRecordLeavesTheListAlone) {
+  TGroups groups;
+  Fill(groups, u"A");
+  EXPECT_EQ(groups.Add(std::unique_ptr<TGroup>()), nullptr);
+  EXPECT_EQ(Order(groups), u"A");  // iterating would dereference a hole
+  EXPECT_EQ(groups.Count(), 1);
+}
+
 TEST(RecordList, AddGivesDefaultsAndAPointerTableKnowsItsGroup) {
   TGroups groups;
   TGroup* group = groups.Add();
