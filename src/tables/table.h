@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/record_list.h"
+#include "tables/table_index.h"
 
 namespace trelvan {
 
@@ -15,7 +16,7 @@ enum TItemState : uint8_t {
 
 /// One entry of a character table: game bytes and the text they stand for.
 struct TTableItem {
-  std::string tiCodes;    ///< the code, raw bytes
+  std::string tiCodes;  ///< the code, raw bytes
   std::u16string tiString;
   TItemState tiState = isCode;
 };
@@ -23,6 +24,8 @@ struct TTableItem {
 using TTableItems = TRecordList<TTableItem>;
 
 /// A character table with its three chains; each chain keeps the order its items were added.
+/// Change the chains through the operations of tables/table_items.h, or call UpdateTableStats
+/// after changing them or their items directly: that also drops the lookup index.
 struct TTable {
   std::u16string tbName;
   TTableItems tbChars;   ///< items with tiState == isCode
@@ -37,6 +40,9 @@ struct TTable {
   int32_t tbCharCount() const { return tbChars.Count(); }
   int32_t tbEndCount() const { return tbEnds.Count(); }
   int32_t tbBreakCount() const { return tbBreaks.Count(); }
+
+  /// Lookup cache over the chains (tables/table_index.h); not part of the table's data.
+  mutable TTableIndex tbIndex;
 };
 
 using TTables = TRecordList<TTable>;

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/prefix_trie.h"
+
+namespace trelvan {
+
+struct TTable;
+struct TTableItem;
+
+/// Lookup structures over the three chains of a table, built on demand and dropped whenever
+/// the chains change. They answer exactly what a scan of the chains answers: the longest code
+/// or text wins; at equal length a terminator beats a line break and a line break a character;
+/// within a chain the first item wins; codes and texts longer than the table's statistics are
+/// not seen, as a scan bounded by them would not see them.
+///
+/// The index keeps copies of the codes and of the decoded forms of every item, so the codec
+/// reads only the index. Not thread-safe: a table is used from one thread.
+class TTableIndex final {
+ public:
+  /// A match by code: the item and its decoded form with the line-break display flag clear
+  /// (`plain`) and set (`shown`), both as offsets into Text().
+  struct TCodeEntry {
+    TTableItem* item = nullptr;
+    uint32_t plainBegin = 0;
+    uint32_t plainLength = 0;
+    uint32_t shownBegin = 0;
+    uint32_t shownLength = 0;
+  };
+  /// A match by text: the character item and its code as offsets into Codes().
+  struct TTextEntry {
+    TTableItem* item = nullptr;
+    uint32_t codeBegin = 0;
+    uint32_t codeLength = 0;
+  };
+
+  /// Forgets everything; the next Get builds again.
+  void Invalidate() { valid_ = false; }
+
+  /// The index of `table`, rebuilt first when it was invalidated or the chains visibly changed
+  /// behind its back (counts, first items or statistics differ from the last build).
+  const TTableIndex& Get(const TTable& table);
+
+  /// The entry of the longest code at the start of `bytes`; `length` gets its length.
+  const TCodeEntry* FindCode(const unsigned char* bytes, size_t count, int32_t& length) const {
+    const int32_t value = codeTrie_.LongestPrefix(bytes, bytes + count, length);
+    return value < 0 ? nullptr : &codeEntries_[value];
+  }
+  /// The entry of the longest character text at the start of `text`; `length` gets its length.
+  const TTextEntry* FindText(const char16_t* text, size_t count, int32_t& length) const {
+    const int32_t value = textTrie_.LongestPrefix(text, text + count, length);
+    return value < 0 ? nullptr : &textEntries_[value];
+  }
+  /// True when `bytes` ends with the code of some line break.
+  bool EndsWithBreakCode(std::string_view bytes) const {
+    if (anyEmptyBreakCode_) return true;
+    int32_t length = 0;
+    return breakSuffixTrie_.LongestPrefix(bytes.rbegin(), bytes.rend(), length) >= 0;
+  }
+  TTableItem* FindBreakByChar(char16_t c) const;
+
+  bool HasBreaks() const { return hasBreaks_; }
+  /// The code of the first line break (empty without line breaks).
+  std::string_view DefaultBreakCode() const { return defaultBreakCode_; }
+  std::u16string_view Text(uint32_t begin, uint32_t length) const {
+    return std::u16string_view(text_).substr(begin, length);
+  }
+  std::string_view Codes(uint32_t begin, uint32_t length) const {
+    return std::string_view(codes_).substr(begin, length);
+  }
+
+ private:
+  struct TSnapshot {
+    int32_t counts[3] = {};
+    const TTableItem* firsts[3] = {};
+    const TTableItem* lasts[3] = {};
+    int32_t stats[4] = {};
+    bool operator==(const TSnapshot&) const = default;
+  };
+  static TSnapshot SnapshotOf(const TTable& table);
+  void Build(const TTable& table);
+  uint32_t AppendDecoded(const TTableItem& item, bool shown, bool isDefaultBreak);
+
+  bool valid_ = false;
+  TSnapshot snapshot_;
+  TPrefixTrie<unsigned char> codeTrie_;
+  TPrefixTrie<char16_t> textTrie_;
+  TPrefixTrie<unsigned char> breakSuffixTrie_;  // line-break codes, last byte first
+  std::vector<TCodeEntry> codeEntries_;
+  std::vector<TTextEntry> textEntries_;
+  std::vector<std::pair<char16_t, TTableItem*>> breakMarkers_;  // sorted by marker, first wins
+  std::u16string text_;
+  std::string codes_;
+  std::string defaultBreakCode_;
+  bool hasBreaks_ = false;
+  bool anyEmptyBreakCode_ = false;
+};
+
+}  // namespace trelvan

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/pointer_table.h"
+#include "tables/table.h"
+
+namespace trelvan {
+
+/// Bit 0 of tpFlags: the default line break is shown as a bare line end, and a line end in the
+/// text is written as the default line break.
+inline constexpr int32_t kShowLineBreaksFlag = 1;
+inline bool LineBreakDisplayFlag(int32_t tpFlags) {
+  return (tpFlags & kShowLineBreaksFlag) != 0;
+}
+
+/// Game bytes to text. Bytes without a character become code escapes ("/" and two upper-case
+/// hex digits); line breaks and terminators are shown as code escapes, a line break followed by
+/// CR LF. `charSize` (at least 1; smaller counts as 1) groups unknown bytes and makes the
+/// padding after a code visible. Never reads past the end of `bytes`.
+std::u16string DecodeBytes(const TTable& table, std::string_view bytes, bool lineBreakFlag,
+                           int32_t charSize);
+/// Appends the decoded text to `out` instead of returning it.
+void DecodeBytesTo(std::u16string& out, const TTable& table, std::string_view bytes,
+                   bool lineBreakFlag, int32_t charSize);
+
+/// Every byte as a code escape.
+std::u16string HexDumpBytes(std::string_view bytes);
+
+/// DecodeBytes with the pointer table's ptCharSize, or HexDumpBytes when there is no table.
+std::u16string DecodeString(const TPointerTable& ptrTable, const TTable* table,
+                            std::string_view bytes, bool lineBreakFlag);
+
+/// Text to game bytes: characters by the longest matching text, code escapes as their bytes,
+/// line ends as the default line break when `lineBreakFlag` is set; every code is padded with
+/// zero bytes to a multiple of `charSize`. Code units the table cannot express are dropped.
+std::string EncodeText(const TTable& table, std::u16string_view text, int32_t charSize,
+                       bool lineBreakFlag);
+/// Appends the encoded bytes to `out`; the padding counts from the start of what it appends.
+void EncodeTextTo(std::string& out, const TTable& table, std::u16string_view text, int32_t charSize,
+                  bool lineBreakFlag);
+
+/// The bytes to insert for the strings of one pointer, in order: EncodeText of each stNew, or
+/// a copy of stOriginal when there is no table. Nothing for nil strings. The plug-in layer turns
+/// the result into its exchange list.
+std::optional<std::vector<std::string>> EncodeStrings(const TTable* table, const TKStrings* strings,
+                                                      int32_t charSize, bool lineBreakFlag);
+
+}  // namespace trelvan
