@@ -1,0 +1,332 @@
+#include "insert/insert_engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "app/sinks.h"
+#include "insert/best_fit.h"
+#include "insert/containment.h"
+#include "insert/free_ranges.h"
+#include "plugins/plugin_calls.h"
+#include "pointers/pointer_arithmetic.h"
+#include "support/utf.h"
+#include "tables/text_codec.h"
+
+namespace trelvan {
+
+namespace {
+
+bool HasPointers(const TPointerTable& table) {
+  return table.EffectivePtrSize() >= 1;
+}
+bool HasFixedLength(const TPointerTable& table) {
+  return table.EffectiveStrLen() > 0;
+}
+
+/// Bytes in front of the text in a slot: the second pointer of pointer-to-pointer tables.
+int32_t SecondSlot(const TPointerTable& table) {
+  return HasPointers(table) && table.ptPtrToPtr && !table.EffectiveSplit()
+             ? SecondPointerSlot(table)
+             : 0;
+}
+
+int32_t SlotLength(const TPointerTable& table, const std::string& data) {
+  return static_cast<int32_t>(
+             AlignUp(static_cast<int64_t>(data.size()), table.EffectiveAlignment())) +
+         SecondSlot(table);
+}
+
+int32_t ClampToInt32(int64_t value) {
+  return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
+}
+
+struct TEntry {
+  TPointerTable* table;
+  TPointer* pointer;
+};
+
+/// One run of the engine over one group.
+class TGroupInsertion final {
+ public:
+  TGroupInsertion(TGroup& group, TProject& project, TDLL& dll,
+                  const TShowPtrTableProc& showPtrTable)
+      : group_(group),
+        rom_(project.tpROM),
+        dll_(dll),
+        showPtrTable_(showPtrTable),
+        lineBreakFlag_(LineBreakDisplayFlag(project.tpFlags)),
+        free_(group.grBlocks) {
+    for (TPointerTable& table : group.grPtrTables)
+      for (TPointer& pointer : table.ptPointers) entries_.push_back({&table, &pointer});
+  }
+
+  int32_t PointerCount() const { return static_cast<int32_t>(entries_.size()); }
+
+  bool Run() {
+    const int32_t n = PointerCount();
+    newOffsets_.assign(n, -1);
+    ReserveFixedAndWriteNearData();
+    NotifyGroupStarted(group_.grName, 2 * group_.grPtrTables.Count() + 2 * n);
+    CollectData();
+    PlaceImmediately();
+    PlaceSorted();
+    if (!allInserted_) NotifyNotEnoughSpace(group_.grName, ClampToInt32(missing_));
+    if (textDirectOverflow_) {
+      NotifyNotEnoughSpace(group_.grName, ClampToInt32(textDirectMissing_));
+      allInserted_ = false;
+    }
+    return allInserted_;
+  }
+
+ private:
+  void SetVariables(const TPointerTable& table) {
+    CallSetVariables(dll_, rom_, nullptr, table.EffectiveStrLen(), table.EffectiveCharSize());
+  }
+
+  std::string DataOf(const TPointerTable& table, const TPointer& pointer) {
+    const auto encoded = EncodeStrings(pointer.pnTable2, &pointer.pnStrings,
+                                       table.EffectiveCharSize(), lineBreakFlag_);
+    if (!encoded) return {};
+    auto data = CallGetData(dll_, *encoded);
+    if (!data) {
+      char position[16];
+      std::snprintf(position, sizeof position, "%X", static_cast<uint32_t>(pointer.pnPos));
+      throw EInsertPluginError("Plugin '" + ToUtf8(group_.grPlugin) +
+                               "' returned unusable data for the pointer at $" + position +
+                               " of '" + ToUtf8(table.ptName) + "'.");
+    }
+    return std::move(*data);
+  }
+
+  void WriteBytes(int64_t at, std::string_view bytes) {
+    if (at < 0 || at + static_cast<int64_t>(bytes.size()) > static_cast<int64_t>(rom_.size()))
+      return;
+    if (!bytes.empty()) std::memcpy(rom_.data() + at, bytes.data(), bytes.size());
+  }
+
+  /// Fixed pointers keep their place, so it leaves the free space before anything is placed.
+  void ReserveFixedAndWriteNearData() {
+    int32_t i = 0;
+    for (TPointerTable& table : group_.grPtrTables) {
+      SetVariables(table);
+      for (TPointer& pointer : table.ptPointers) {
+        if (pointer.pnFixed) {
+          const std::string data = DataOf(table, pointer);
+          newOffsets_[i] = pointer.pnPtr;
+          free_.Reserve(pointer.pnPtr, static_cast<int32_t>(data.size()));
+        }
+        WriteNearData(table, rom_, pointer);
+        ++i;
+      }
+    }
+  }
+
+  void CollectData() {
+    data_.reserve(entries_.size());
+    for (TPointerTable& table : group_.grPtrTables) {
+      SetVariables(table);
+      NotifyPtrTableStarted(table.ptName, table.ptPointers.Count());
+      for (TPointer& pointer : table.ptPointers) {
+        data_.push_back(DataOf(table, pointer));
+        NotifyPtrTableProgress(1);
+      }
+      NotifyGroupProgress(1);
+    }
+  }
+
+  /// Everything but the strings of seek-same tables with pointers is placed in this pass.
+  void PlaceImmediately() {
+    int32_t i = 0;
+    for (TPointerTable& table : group_.grPtrTables) {
+      NotifyPtrTableStarted(table.ptName, table.ptPointers.Count());
+      int64_t run = 0;
+      if (table.ptPointers.Count() >= 1 && free_.HasCurrent())
+        run = AlignUp(free_.CurrentStart(), table.EffectiveAlignment());
+      for (TPointer& pointer : table.ptPointers) {
+        const std::string& data = data_[i];
+        if (HasPointers(table)) {
+          if (!table.ptSeekSame) PlaceFirstFit(i, data, pointer, table);
+        } else if (HasFixedLength(table)) {
+          // The entry's own slot: the plug-in got the length as MaxCodes.
+          newOffsets_[i] = pointer.pnPtr;
+          WriteBytes(pointer.pnPtr, data);
+        } else {
+          PlaceTextDirect(i, data, pointer, table, run);
+        }
+        NotifyPtrTableProgress(1);
+        ++i;
+      }
+      if (!HasPointers(table) && free_.HasCurrent()) free_.CurrentToNext();
+      NotifyGroupProgress(1);
+    }
+  }
+
+  void PlaceFirstFit(int32_t i, const std::string& data, TPointer& pointer,
+                     const TPointerTable& table) {
+    const int32_t length = SlotLength(table, data);
+    if (newOffsets_[i] == -1)
+      newOffsets_[i] = free_.TakeFirstFit(length, table.EffectiveAlignment());
+    Store(newOffsets_[i], length, data, pointer, table);
+  }
+
+  /// Entries of a table without pointers follow each other through the current range.
+  void PlaceTextDirect(int32_t i, const std::string& data, TPointer& pointer,
+                       const TPointerTable& table, int64_t& run) {
+    if (free_.HasCurrent() && !pointer.pnFixed) pointer.pnPtr = static_cast<int32_t>(run);
+    const int64_t length = AlignUp(static_cast<int64_t>(data.size()), table.EffectiveAlignment());
+    if (!free_.HasCurrent()) {
+      newOffsets_[i] = pointer.pnPtr;
+      WriteBytes(pointer.pnPtr, data);
+      return;
+    }
+    if (free_.CurrentEnd() < run + length && !pointer.pnFixed) {
+      pointer.pnPtr = -1;
+      newOffsets_[i] = -1;
+      run += length;
+      textDirectOverflow_ = true;
+      textDirectMissing_ += length;
+      return;
+    }
+    newOffsets_[i] = pointer.pnPtr;
+    free_.Reserve(pointer.pnPtr, static_cast<int32_t>(length));
+    free_.CurrentToFirstFree();
+    run += length;
+    WriteBytes(pointer.pnPtr, data);
+  }
+
+  void PlaceSorted() {
+    const int32_t n = PointerCount();
+    std::vector<TTempBlock> blocks;
+    for (const TFreeRange& range : free_.Ranges()) blocks.push_back({range.start, range.count});
+
+    strings_.resize(n);
+    for (int32_t i = 0; i < n; ++i) {
+      TTextStringInf& s = strings_[i];
+      s.Node = i;
+      s.PtrTbl = entries_[i].table;
+      s.Ptr = entries_[i].pointer;
+      s.SLen = SlotLength(*s.PtrTbl, data_[i]);
+      s.Index = i;
+    }
+    StringSort(strings_, 0, n - 1);
+    TBestFit fit(std::move(blocks), strings_);
+
+    NotifyPtrTableStarted(u"", n);
+    std::vector<std::string_view> bytes(n);
+    for (int32_t k = 0; k < n; ++k) bytes[k] = data_[strings_[k].Node];
+    const auto containers = FindContainers(bytes, [] {
+      NotifyPtrTableProgress(1);
+      NotifyGroupProgress(1);
+    });
+    for (int32_t k = 0; k < n; ++k) {
+      strings_[k].Copy = containers[k].copy;
+      strings_[k].CopyOfs = containers[k].copyOfs;
+    }
+
+    fit.MarkExactFits();
+    fit.FindSmallest();
+
+    NotifyPtrTableStarted(u"", n);
+    for (int32_t t = 0; t < n; ++t) {
+      const TTextStringInf& e = strings_[t];
+      if (showPtrTable_) showPtrTable_(e.PtrTbl->ptName);
+      if (IsSeekSameWithPointers(e) && !Reuse(e)) {
+        if (newOffsets_[e.Index] == -1) newOffsets_[e.Index] = fit.Allocate(t);
+        Store(newOffsets_[e.Index], e.SLen, data_[e.Node], *e.Ptr, *e.PtrTbl);
+      }
+      NotifyPtrTableProgress(1);
+      NotifyGroupProgress(1);
+    }
+  }
+
+  /// Points the string into the bytes of the longer string that holds it, when that one was
+  /// placed and the place suits the string's table. Only the pointer is written.
+  bool Reuse(const TTextStringInf& e) {
+    if (newOffsets_[e.Index] != -1 || e.Copy < 0) return false;
+    const TTextStringInf& container = strings_[e.Copy];
+    const int32_t placed = newOffsets_[container.Index];
+    if (placed == -1) return false;
+    const TPointerTable& table = *e.PtrTbl;
+    int64_t v = 0;
+    if (SecondSlot(table) == 0) {
+      // The container's bytes start behind its own second pointer, if it has one.
+      v = int64_t{placed} + SecondSlot(*container.PtrTbl) + e.CopyOfs;
+    } else {
+      // Sharing a second pointer is right only when it is the one this pointer would write.
+      if (e.CopyOfs != 0 || container.PtrTbl != e.PtrTbl ||
+          container.Ptr->pnInsertRef != e.Ptr->pnInsertRef)
+        return false;
+      v = placed;
+    }
+    if (v % table.EffectiveAlignment() != 0 || v > std::numeric_limits<int32_t>::max())
+      return false;
+    TPointer& pointer = *e.Ptr;
+    const auto at = static_cast<int32_t>(v);
+    newOffsets_[e.Index] = at;
+    pointer.pnPtr = at;
+    if (table.EffectiveSplit())
+      WriteSplitPointer(table, rom_, table.ptInterval, pointer.pnInsertPos, at,
+                        pointer.pnInsertRef);
+    else
+      WritePointer(table, rom_, pointer.pnInsertPos, pointer.pnInsertPos, at, pointer.pnInsertRef);
+    return true;
+  }
+
+  void Store(int32_t a, int32_t slotLength, const std::string& data, TPointer& pointer,
+             const TPointerTable& table) {
+    if (a >= 0) {
+      WriteInsertedPointer(table, rom_, pointer, a);
+      WriteBytes(int64_t{a} + SecondSlot(table), data);
+      return;
+    }
+    pointer.pnPtr = -1;
+    allInserted_ = false;
+    if (table.ptSeekSame && !data.empty() &&
+        std::any_of(notInserted_.begin(), notInserted_.end(), [&](const std::string& failed) {
+          return failed.find(data) != std::string::npos;
+        }))
+      return;
+    notInserted_.push_back(data);
+    missing_ += slotLength;
+  }
+
+  TGroup& group_;
+  std::span<uint8_t> rom_;
+  TDLL& dll_;
+  const TShowPtrTableProc& showPtrTable_;
+  const bool lineBreakFlag_;
+  TFreeRanges free_;
+  std::vector<TEntry> entries_;
+  std::vector<int32_t> newOffsets_;  ///< by global index, -1 while unplaced
+  std::vector<std::string> data_;    ///< by global index
+  std::vector<TTextStringInf> strings_;
+  std::vector<std::string> notInserted_;
+  int64_t missing_ = 0;
+  bool allInserted_ = true;
+  bool textDirectOverflow_ = false;
+  int64_t textDirectMissing_ = 0;
+};
+
+}  // namespace
+
+bool InsertGroupText(TGroup& group, TProject& project, const TDLLs& plugins,
+                     const TShowPtrTableProc& showPtrTable) {
+  TDLL* dll = FindPlugin(plugins, group.grPlugin);
+  if (!dll) return true;
+  TGroupInsertion run(group, project, *dll, showPtrTable);
+  if (run.PointerCount() == 0) return true;
+  return run.Run();
+}
+
+bool InsertGroupText(TGroup& group, TProject& project, const TShowPtrTableProc& showPtrTable) {
+  const TDLLs* plugins = CurrentPlugins();
+  if (!plugins) return true;
+  return InsertGroupText(group, project, *plugins, showPtrTable);
+}
+
+}  // namespace trelvan

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "model/group.h"
+#include "model/project.h"
+#include "plugins/plugin_host.h"
+
+namespace trelvan {
+
+/// Raised when the group's plug-in gives data that cannot be used ("GetData" returned a
+/// malformed result). The run ends there: the data passes come before any text is placed, so
+/// the image holds only near-pointer data and no pointer of the group has changed. The caller
+/// reports the text.
+class EInsertPluginError final : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Shows the name of the pointer table whose string is being placed (the progress dialog's
+/// pointer-table label); may be empty.
+using TShowPtrTableProc = std::function<void(const std::u16string& ptrTableName)>;
+
+/// Writes the translated text of `group` into the destination image `project.tpROM`: encodes
+/// each pointer's strings, lets the group's plug-in format them, places the data into the
+/// group's insert ranges (first fit for tables without seek-same, best fit longest first with
+/// reuse of contained strings for seek-same tables, entry after entry for tables without
+/// pointers) and rewrites the pointers. Each placed pointer gets its new offset in pnPtr, -1
+/// when it found no room. Progress and shortfalls go through the insertion hooks.
+/// Returns true when everything found room. A group without pointers, or whose plug-in is not
+/// in `plugins`, is left unchanged and counts as success. Nothing outside the image is written.
+/// Throws EInsertPluginError (above); errors raised by the hooks pass through.
+bool InsertGroupText(TGroup& group, TProject& project, const TDLLs& plugins,
+                     const TShowPtrTableProc& showPtrTable = {});
+
+/// The same with the program's current plug-in list (none loaded: the group is left out).
+bool InsertGroupText(TGroup& group, TProject& project, const TShowPtrTableProc& showPtrTable = {});
+
+}  // namespace trelvan
