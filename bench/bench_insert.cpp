@@ -1,0 +1,183 @@
+// Insertion of one large seek-same group: the whole engine run split into its data passes,
+// the containment pass and the placement, plus the containment search alone and the pairwise
+// scan it replaces.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/sinks.h"
+#include "insert/best_fit.h"
+#include "insert/containment.h"
+#include "insert/insert_engine.h"
+#include "model/project.h"
+#include "plugins/plugin_host.h"
+#include "support/utf.h"
+
+namespace trelvan {
+namespace {
+
+constexpr int32_t kRanges = 32;
+constexpr int32_t kGap = 61;
+
+/// N strings of 4 to 200 text-like bytes, about a third cut out of earlier ones (at any
+/// offset, so some cannot be reused with alignment 2), in two tables with alignment 1 and 2,
+/// and 32 insert ranges of uneven sizes with gaps between them, together as large as the data.
+struct BenchGroup {
+  TProject project;
+  TGroup* group = nullptr;
+  std::vector<std::string> strings;
+
+  explicit BenchGroup(int32_t n) {
+    std::mt19937 rng(20240611u + n);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    static constexpr char kLetters[] = "etaoinshrdlucmfwypvbgkjqxz ETAOINSHRDLU.,!?'";
+    int64_t total = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      if (i >= 16 && uniform(0, 2) == 0) {
+        const std::string& from = strings[uniform(0, i - 1)];
+        const int len = uniform(4, int(from.size()));
+        strings.push_back(from.substr(uniform(0, int(from.size()) - len), len));
+      } else {
+        std::string s(uniform(4, 200), ' ');
+        for (auto& c : s) c = kLetters[uniform(0, sizeof kLetters - 2)];
+        strings.push_back(std::move(s));
+      }
+      total += int64_t(strings.back().size());
+    }
+
+    group = project.tpGroups.Add();
+    group->grName = u"Bench";
+    group->grPlugin = u"standard.tpl";
+    int32_t position = 0;
+    for (int32_t alignment : {1, 2}) {
+      TPointerTable* table = group->AddPtrTable();
+      table->ptName = alignment == 1 ? u"Align1" : u"Align2";
+      table->SetPointerSize(4);
+      table->SetAlignment(alignment);
+      const int32_t from = alignment == 1 ? 0 : n / 2;
+      const int32_t to = alignment == 1 ? n / 2 : n;
+      for (int32_t i = from; i < to; ++i) {
+        TPointer* pointer = table->ptPointers.Add();
+        pointer->pnPos = pointer->pnInsertPos = position;
+        position += 4;
+        pointer->pnStrings.Add()->stOriginal = strings[i];
+      }
+    }
+
+    // Uneven ranges: sizes proportional to 1..32 in a shuffled order, odd starts included.
+    std::vector<int32_t> weights(kRanges);
+    for (int32_t r = 0; r < kRanges; ++r) weights[r] = r + 1;
+    std::shuffle(weights.begin(), weights.end(), rng);
+    const int64_t weightSum = kRanges * (kRanges + 1) / 2;
+    int64_t start = position + 3;
+    for (int32_t r = 0; r < kRanges; ++r) {
+      TBlock* block = group->grBlocks.Add();
+      block->blStart = int32_t(start);
+      block->blCount = int32_t(total * weights[r] / weightSum + 1);
+      start += block->blCount + kGap;
+    }
+    project.tpROM.assign(size_t(start), 0);
+  }
+};
+
+TDLLs& Plugins() {
+  static TDLLs plugins;
+  if (plugins.Empty()) {
+    SetPluginProgramFolder(FromUtf8(TRELVAN_BIN_DIR));
+    LoadPlugin(plugins, u"standard.tpl");
+  }
+  return plugins;
+}
+
+/// The engine's byte strings in the order its string sort leaves them.
+std::vector<std::string_view> SortedLikeTheEngine(const BenchGroup& g) {
+  std::vector<TTextStringInf> order(g.strings.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    order[i].Node = int32_t(i);
+    order[i].SLen =
+        int32_t(g.strings[i].size() + (i >= g.strings.size() / 2 ? g.strings[i].size() % 2 : 0));
+  }
+  StringSort(order, 0, int32_t(order.size()) - 1);
+  std::vector<std::string_view> views;
+  for (const auto& s : order) views.push_back(g.strings[s.Node]);
+  return views;
+}
+
+using Clock = std::chrono::steady_clock;
+
+void BM_InsertGroupText(benchmark::State& state) {
+  if (Plugins().Empty()) {
+    state.SkipWithError("standard.tpl not found in " TRELVAN_BIN_DIR "/Lib");
+    return;
+  }
+  BenchGroup g(int32_t(state.range(0)));
+  // The two unnamed pass starts mark containment and placement.
+  std::vector<Clock::time_point> marks;
+  int32_t missing = 0;
+  TInsertionHooks hooks;
+  hooks.ptrTableStarted = [&](const std::u16string& name, int32_t) {
+    if (name.empty()) marks.push_back(Clock::now());
+  };
+  hooks.notEnoughSpace = [&](const std::u16string&, int32_t bytes) { missing += bytes; };
+  const TInsertionHooks old = SetInsertionHooks(hooks);
+  double data = 0, containment = 0, placement = 0;
+  bool allInserted = true;
+  for (auto _ : state) {
+    marks.clear();
+    missing = 0;
+    const auto begin = Clock::now();
+    allInserted = InsertGroupText(*g.group, g.project, Plugins());
+    const auto end = Clock::now();
+    if (marks.size() != 2) break;
+    data += std::chrono::duration<double>(marks[0] - begin).count();
+    containment += std::chrono::duration<double>(marks[1] - marks[0]).count();
+    placement += std::chrono::duration<double>(end - marks[1]).count();
+  }
+  SetInsertionHooks(old);
+  const double runs = double(state.iterations());
+  state.counters["data_s"] = data / runs;
+  state.counters["containment_s"] = containment / runs;
+  state.counters["placement_s"] = placement / runs;
+  state.counters["missing_bytes"] = missing;
+  state.counters["all_inserted"] = allInserted;
+}
+BENCHMARK(BM_InsertGroupText)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_Containment(benchmark::State& state) {
+  BenchGroup g(int32_t(state.range(0)));
+  const auto views = SortedLikeTheEngine(g);
+  for (auto _ : state) benchmark::DoNotOptimize(FindContainers(views));
+}
+BENCHMARK(BM_Containment)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_ContainmentPairwise(benchmark::State& state) {
+  BenchGroup g(int32_t(state.range(0)));
+  const auto views = SortedLikeTheEngine(g);
+  for (auto _ : state) benchmark::DoNotOptimize(FindContainersPairwise(views));
+}
+BENCHMARK(BM_ContainmentPairwise)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace trelvan
+
+BENCHMARK_MAIN();
