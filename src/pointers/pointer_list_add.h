@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/pointer_table.h"
+#include "model/project.h"
+#include "plugins/plugin_host.h"
+
+namespace trelvan {
+
+/// What a run of additions did.
+struct TAddPointersResult {
+  TPointer* first = nullptr;  ///< the first pointer added, nil when none
+  int32_t added = 0;
+  /// Extraction of a new pointer failed; that pointer holds one freshly created string and the
+  /// run stopped there. AddPointers and PointersListAdd report `error` in a message box.
+  bool failed = false;
+  std::u16string error;
+};
+
+/// The checks before pointers are added to `table` of `project`: the source ROM file exists,
+/// the table has a source table, its group's plug-in is loaded, and a plug-in that needs a
+/// terminator finds one in the source table. Each failure is reported in a message box (an
+/// error, not to the list) and gives nil; success gives the plug-in.
+TDLL* CheckBeforeAddingPointers(const TProject& project, const TPointerTable& table,
+                                const TDLLs& plugins);
+
+/// Adds one pointer for every position from `BlockStart` to `BlockEnd` with the table's step,
+/// reads it and extracts its strings through `DLL_` (announcing the project's ROM image to it
+/// first). Positions the table already holds are reported (information, to the list, with
+/// `ListFileName` and `ListIndex`) and skipped. Positions outside the ROM image are not added:
+/// the part of the range that leaves the image is reported once as an error. The image must be
+/// loaded. When the extraction of a pointer fails, that pointer gets one fresh string and the
+/// run stops with `failed` set.
+TAddPointersResult AddPointersList(int32_t BlockStart, int32_t BlockEnd, TProject& Project,
+                                   TDLL& DLL_, TPointerTable& PtrsList,
+                                   const std::u16string& ListFileName, int32_t ListIndex);
+
+/// "Add Pointers..." once its dialog was confirmed: loads the source ROM (reporting in a message
+/// box), runs AddPointersList over start..finish and releases the image in every case. The
+/// checks of CheckBeforeAddingPointers come before the dialog and are not repeated.
+TAddPointersResult AddPointers(TProject& project, TPointerTable& table, TDLL& dll, int32_t start,
+                               int32_t finish);
+
+/// Adds pointers to `table` from the lines of a list file: "start-finish" ranges or single
+/// positions in hexadecimal. Runs the checks first, then loads the source ROM image, sets
+/// ptItemIndex to 0 and adds line by line; a bad number is reported to the list with
+/// `FileName` and its line and the line is skipped, blank lines are skipped. Releases the image
+/// in every case. The window selects result.first and refreshes.
+TAddPointersResult PointersListAdd(TProject& project, TPointerTable& table, const TDLLs& plugins,
+                                   const std::vector<std::u16string>& List,
+                                   const std::u16string& FileName);
+
+/// PointersListAdd with the lines of a list file read in the project's code page (see
+/// ReadListFile); nothing when the file is unreadable.
+TAddPointersResult PointersListAddFile(TProject& project, TPointerTable& table,
+                                       const TDLLs& plugins, const std::u16string& fileName);
+
+}  // namespace trelvan

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/group.h"
+#include "model/pointer_table.h"
+#include "model/project.h"
+#include "plugins/plugin_host.h"
+
+namespace trelvan {
+
+/// Who extracts, which decides three details: adding pointers announces the image to the
+/// plug-in once per run (the others once per pointer, with the pointer's own table), and when
+/// the system makes the strings itself, reloading keeps the pointer's string count while adding
+/// and opening make one string.
+enum class TExtractMode { Adding, Reloading, Opening };
+
+/// What one extraction found.
+struct TExtractResult {
+  /// Bytes the last string took in the ROM (0 without strings); it places the next entry of a
+  /// table without pointers and without fixed length.
+  int32_t lastLength = 0;
+  /// The plug-in gave a list without any string: such an entry advances one more byte.
+  bool emptyList = false;
+};
+
+/// Cuts the strings of `pointer` out of the project's ROM image through the plug-in and
+/// replaces its string list by them. The i-th new string keeps the i-th of `keep` as its
+/// translation when there is one (pass the pointer's own pnStrings to keep its translations,
+/// nil for none); the others get their decoded original. Tables with ptNotInSource, pointers
+/// without pnTable1 and texts that lie outside the image are not read: their strings are empty.
+/// A plug-in that gives no list (or a malformed one) leaves one freshly created string. Also
+/// refreshes pnParamData. Does not change pnPtr. Errors other than the plug-in's (running out
+/// of memory) propagate and leave the pointer as it was.
+TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TDLL& dll,
+                                     TPointer& pointer, int32_t referenceInput,
+                                     const TKStrings* keep, TExtractMode mode);
+
+/// Re-extracts every pointer of the table in order with its stored pnReference, keeping the
+/// translations by index. Entries of a table without pointers and without fixed length are laid
+/// out again one after another from the first entry's position. A pointer whose extraction
+/// fails is left as it was. Needs the source ROM image in the project; does not mark the
+/// project modified.
+void ReloadPtrTable(TProject& project, TPointerTable& table, TDLL& dll);
+
+/// ReloadPtrTable for each pointer table of the group in order.
+void ReloadGroup(TProject& project, TGroup& group, TDLL& dll);
+
+/// Every string's translation becomes its decoded original again.
+void RestorePtrTable(const TProject& project, TPointerTable& table);
+
+/// RestorePtrTable for each pointer table of the group.
+void RestoreGroup(const TProject& project, TGroup& group);
+
+}  // namespace trelvan
