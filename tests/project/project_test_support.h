@@ -49,6 +49,9 @@ class DataBytes final {
 
 /// One member of a hand-built ZIP archive.
 struct ZipEntry {
+  ZipEntry(std::string name, std::string bytes, bool deflated = true)
+      : rawName(std::move(name)), data(std::move(bytes)), deflate(deflated) {}
+
   std::string rawName;
   std::string data;
   bool deflate = true;
