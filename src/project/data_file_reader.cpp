@@ -1,14 +1,13 @@
 #include "project/data_file_reader.h"
 
+#include <algorithm>
 #include <exception>
-#include <span>
 #include <vector>
 
 #include "app/sinks.h"
 #include "loc/message_table.h"
 #include "model/rom_image.h"
-#include "plugins/plugin_calls.h"
-#include "pointers/pointer_arithmetic.h"
+#include "pointers/text_extraction.h"
 #include "project/binary_stream.h"
 #include "project/data_file_format.h"
 #include "project/group_text.h"
@@ -16,7 +15,6 @@
 #include "support/format.h"
 #include "support/utf.h"
 #include "tables/tbl_file.h"
-#include "tables/text_codec.h"
 
 namespace trelvan {
 namespace {
@@ -258,43 +256,18 @@ void TDataFileReader::ReadPointer(TPointerTable& table, TDLL& plugin) {
   pointer.pnTable2 = project_.tpTables.ItemAt(in_.ReadInt32());
   pointer.pnParamData = in_.ReadCountedBytes();
 
-  const std::span<const uint8_t> rom(project_.tpROM);
-  if (pointer.pnTable1)
-    CallSetVariables(plugin, rom, &pointer.pnTable1->tbEnds, pointer.pnTable1->tbMaxEndLen,
-                     table.ptCharSize);
-  const int64_t stored = in_.ReadInt32();
+  const int32_t stored = in_.ReadInt32();
 
-  std::optional<TByteStrings> sources;
-  if (table.ptNotInSource || !pointer.pnTable1) {
-    sources.emplace(1);
-  } else {
-    const TTextOffset offset = TextOffset(table, rom, pointer.pnPos, pointer.pnReference);
-    // A pointer outside the image has nothing to read; it keeps its first translation as a
-    // string without original bytes, like a table whose strings are not in the source.
-    if (offset.valid)
-      sources = CallGetStrings(plugin, offset.text, table.ptStringLength);
-    else
-      sources.emplace(1);
-  }
-
-  if (!sources) {
-    pointer.pnStrings.Add();
-    texts_.Skip(stored);
-    return;
-  }
-  const bool lineBreaks = LineBreakDisplayFlag(project_.tpFlags);
-  int64_t used = 0;
-  for (std::string& bytes : *sources) {
-    TString& string = *pointer.pnStrings.Add();
-    string.stOriginal = std::move(bytes);
-    if (used < stored) {
-      string.stNew = texts_.Next();
-      ++used;
-    } else {
-      string.stNew = DecodeString(table, pointer.pnTable1, string.stOriginal, lineBreaks);
-    }
-  }
-  texts_.Skip(stored - used);
+  // The translations stored for this pointer; texts past the end of the member are empty.
+  TKStrings keep;
+  for (int32_t i = 0; i < stored && !texts_.AtEnd(); ++i) keep.Add()->stNew = texts_.Next();
+  // The near-pointer bytes are the ones the project saved, not the ones in the ROM.
+  std::string paramData = std::move(pointer.pnParamData);
+  ExtractPointerStrings(project_, table, plugin, pointer, pointer.pnReference, &keep,
+                        TExtractMode::Opening);
+  pointer.pnParamData = std::move(paramData);
+  const int32_t withText = std::min(stored, pointer.pnStrings.Count());
+  for (int32_t i = keep.Count(); i < withText; ++i) pointer.pnStrings.ItemAt(i)->stNew.clear();
 }
 
 void TDataFileReader::Read() {

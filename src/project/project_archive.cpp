@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/sinks.h"
+#include "exchange/legacy_import.h"
 #include "loc/message_table.h"
 #include "model/project_lifecycle.h"
 #include "project/archive_comment.h"
@@ -85,20 +86,6 @@ class TArchiveMembers final : public TMemberSource {
   const TZipReader& zip_;
   std::vector<std::u16string> names_;
 };
-
-/// Stand-in until the importer of previous-generation projects exists: such files are refused
-/// with a report.
-bool ImportLegacyProjectFile(TProject& project, const std::u16string& fileName, bool consoleMode,
-                             TFileNameResolver* /*resolver*/) {
-  const std::u16string text =
-      FormatW(u"Projects of the previous generation (\"%s\") cannot be imported yet.", {fileName});
-  if (consoleMode)
-    ConsoleWriteLn(text);
-  else
-    ReportMessage(mkError, ExtractFileName(fileName), -1, true, text);
-  (void)project;
-  return false;
-}
 
 void SplitProjectFileName(TProject& project, const std::u16string& fileName) {
   project.tpDirectory = ExtractFilePath(fileName);
@@ -188,7 +175,7 @@ bool ReadProjectFile(TProject& project, const std::u16string& fileName, bool con
                      TFileNameResolver* resolver) {
   bool ok = false;
   if (UpperCaseW(ExtractFileExt(fileName)) == u".TPJ") {
-    ok = ImportLegacyProjectFile(project, fileName, consoleMode, resolver);
+    ok = ImportLegacyProject(project, fileName, consoleMode, resolver);
   } else {
     try {
       ok = ReadArchive(project, fileName, consoleMode, resolver);
