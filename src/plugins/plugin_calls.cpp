@@ -104,7 +104,8 @@ std::optional<TByteStrings> CallGetStrings(const TDLL& dll, int32_t x, int32_t s
   if (!WellFormed(*list)) return std::nullopt;
   TByteStrings strings;
   strings.reserve(static_cast<size_t>(list->count));
-  for (const TTextString* node = list->first; node; node = node->Next)
+  const TTextString* node = list->first;
+  for (int32_t i = 0; i < list->count; ++i, node = node->Next)
     strings.push_back(CopyBytes(node->Str, node->StrLen));
   return strings;
 }
