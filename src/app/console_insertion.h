@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/sinks.h"
+#include "model/project.h"
 
 namespace trelvan {
 
@@ -14,8 +15,19 @@ enum TConsoleExitCode : int {
 };
 
 /// Inserts the text of the project named on the command line into its destination ROM.
-/// `programFolder` ends with a path separator; plug-ins are searched below it.
+/// `programFolder` ends with a path separator; plug-ins are searched below it. Points the
+/// message sink at nothing, the console slots at `write`/`writeLine` and the insertion hooks at
+/// console lines, and leaves them so. Loads the plug-ins as the current list and releases them
+/// before it returns.
 int RunConsoleInsertion(TConsoleWriteProc write, TConsoleWriteProc writeLine,
                         const std::u16string& programFolder, const std::u16string& projectFile);
+
+/// Inserts the text of every group of a loaded project into its destination ROM: loads the
+/// destination image at least as large as the highest insert range, zeroes the ranges, runs the
+/// insertion engine per group with the current plug-ins and writes the image back atomically.
+/// Ranges that cannot lie inside an image (negative start, end beyond 2 GiB) are reported on the
+/// console and left out, so they are neither cleared nor filled. A destination that is the
+/// source ROM is refused. The image is released on every way out.
+TConsoleExitCode InsertAllGroups(TProject& project);
 
 }  // namespace trelvan

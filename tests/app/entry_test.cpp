@@ -34,9 +34,10 @@ TEST(Entry, VersionHasFourNumbers) {
 
 TEST(Entry, ConsoleInsertionWithoutProjectFailsWithoutADisplay) {
   const auto result = test::RunProgram(kProgram, {"-i"}, "", kNoDisplay);
-  EXPECT_NE(result.exitCode, 0);
-  EXPECT_NE(result.output.find("Failed."), std::string::npos) << result.output;
-  EXPECT_EQ(result.output.find("display"), std::string::npos) << result.output;
+  EXPECT_EQ(result.exitCode, 2);
+  // An empty project name is loaded like any other and fails as a file that does not exist.
+  EXPECT_EQ(result.output,
+            "Loading libraries... Done.\nLoading \"\"... Unable to load file ''.\nFailed.\n");
 }
 
 TEST(Entry, SwitchesAreCaseSensitive) {

@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/console_hooks.h"
+#include "common/recording_sinks.h"
+#include "common/run_program.h"
+#include "common/temp_folder.h"
+#include "model/project.h"
+#include "plugins/plugin_host.h"
+#include "project/project_archive.h"
+#include "support/code_pages.h"
+#include "support/utf.h"
+#include "tables/table_items.h"
+#include "tables/text_codec.h"
+
+namespace trelvan {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunProgram;
+using test::TempFolder;
+
+const std::string kProgram = std::string(TRELVAN_BIN_DIR) + "/trelvan7";
+const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+
+TEST(ConsoleHooks, NotEnoughSpaceLineGivesTheCountTwiceAndTheUnitWord) {
+  const std::pair<int32_t, const char*> cases[] = {
+      {1, "1 ($1) byte."},       {2, "2 ($2) bytes."},        {5, "5 ($5) bytes."},
+      {11, "11 ($B) bytes."},    {12, "12 ($C) bytes."},      {21, "21 ($15) byte."},
+      {22, "22 ($16) bytes."},   {101, "101 ($65) byte."},    {111, "111 ($6F) bytes."},
+      {255, "255 ($FF) bytes."}, {1001, "1001 ($3E9) byte."}, {0, "0 ($0) bytes."},
+  };
+  for (const auto& [count, tail] : cases)
+    EXPECT_EQ(NotEnoughSpaceLine(u"Menu", count),
+              u"\"Menu\" - not enough space for " + FromUtf8(tail));
+}
+
+TEST(ConsoleHooks, StartsAndShortfallsAreLinesAndProgressIsSilent) {
+  test::RecordingSinks sinks;
+  const TInsertionHooks hooks = ConsoleInsertionHooks();
+  hooks.groupStarted(u"Menu %s", 12);
+  hooks.ptrTableStarted(u"Items", 4);
+  hooks.ptrTableProgress(1);
+  hooks.groupProgress(1);
+  hooks.ptrTableStarted(u"", 4);
+  hooks.notEnoughSpace(u"Menu %s", 11);
+  EXPECT_EQ(sinks.console,
+            u"Working with \"Menu %s\" group...\n"
+            u"Inserting \"Items\" string list...\n"
+            u"Inserting \"\" string list...\n"
+            u"\"Menu %s\" - not enough space for 11 ($B) bytes.\n");
+}
+
+// The whole run, through the real program, on a project written with the real writer.
+//
+// Source ROM: 2-byte pointers at 0 and 2 to "AB" at 20h and "CD" at 30h (FF ends a string).
+// Destination: the same with EEh in 04h-1Fh and 40h-5Fh, where old text would be.
+constexpr size_t kRomSize = 0x60;
+
+std::string SourceRom() {
+  std::string rom(kRomSize, '\x11');
+  rom.replace(0, 4, std::string("\x20\x00\x30\x00", 4));
+  rom.replace(0x20, 3, "AB\xFF");
+  rom.replace(0x30, 3, "CD\xFF");
+  return rom;
+}
+
+std::string DestinationRom() {
+  std::string rom = SourceRom();
+  rom.replace(0x04, 0x1C, std::string(0x1C, '\xEE'));
+  rom.replace(0x40, 0x20, std::string(0x20, '\xEE'));
+  return rom;
+}
+
+void Put(std::string& rom, size_t at, std::string_view bytes) {
+  rom.replace(at, bytes.size(), bytes);
+}
+
+struct TSetup {
+  bool withGroup = true;
+  std::vector<std::pair<int32_t, int32_t>> ranges = {{0x40, 0x10}};
+  std::u16string first = u"HELLO/FF";
+  std::u16string second = u"HI/FF";
+};
+
+class ConsoleInsertionRun : public testing::Test {
+ protected:
+  ConsoleInsertionRun() {
+    if (ProgramCodePageList().empty()) FillCodePageList(ProgramCodePageList());
+    folder_.WriteFile("game.rom", SourceRom());
+  }
+
+  /// Writes the project test.tpx with `destination` as its destination ROM.
+  fs::path WriteProject(const TSetup& setup, const fs::path& destination) {
+    TProject project;
+    project.tpDirectory = FromUtf8(folder_.path().string() + "/");
+    project.tpFileName = u"test.tpx";
+    project.tpSourceROM = FromUtf8((folder_.path() / "game.rom").string());
+    project.tpDestinationROM = FromUtf8(destination.string());
+    project.SetCodePage(65001);
+    TTable& table = *project.tpTables.Add();
+    table.tbName = u"Letters";
+    for (char c = 'A'; c <= 'Z'; ++c) {
+      TTableItem* item = AddCharItem(table);
+      item->tiCodes = std::string(1, c);
+      item->tiString = std::u16string(1, c);
+    }
+    AddEndItem(table)->tiCodes = "\xFF";
+    UpdateTableStats(table);
+    if (setup.withGroup) {
+      TGroup& group = *project.tpGroups.Add();
+      group.grName = u"Menu";
+      group.grPlugin = u"standard.tpl";
+      for (auto [start, count] : setup.ranges) {
+        TBlock& block = *group.grBlocks.Add();
+        block.blStart = start;
+        block.blCount = count;
+      }
+      TPointerTable& list = *group.AddPtrTable();
+      list.ptName = u"Items";
+      list.ptSrcTable = &table;
+      list.SetPointerSize(2);
+      // First fit in list order: the layout below does not depend on the best-fit heuristic.
+      list.ptSeekSame = false;
+      const std::pair<int32_t, std::u16string> entries[] = {{0x20, setup.first},
+                                                            {0x30, setup.second}};
+      for (int32_t i = 0; i < 2; ++i) {
+        TPointer& pointer = *list.ptPointers.Add();
+        pointer.pnPos = pointer.pnInsertPos = 2 * i;
+        pointer.pnPtr = entries[i].first;
+        pointer.pnTable1 = pointer.pnTable2 = &table;
+        TString& string = *pointer.pnStrings.Add();
+        string.stOriginal = SourceRom().substr(static_cast<size_t>(entries[i].first), 3);
+        string.stNew = entries[i].second;
+      }
+    }
+    test::RecordingSinks quiet;
+    EXPECT_TRUE(WriteProjectArchive(project)) << "cannot write the test project";
+    return folder_.path() / "test.tpx";
+  }
+
+  test::ProgramResult Run(const fs::path& projectFile) {
+    return RunProgram(kProgram, {"-i", projectFile.string()}, "", kNoDisplay);
+  }
+
+  static std::string Loaded(const fs::path& projectFile) {
+    return "Loading libraries... Done.\nLoading \"" + projectFile.string() +
+           "\"... Done.\nInserting text...\n";
+  }
+
+  std::set<std::string> FolderEntries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_.path()))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  TempFolder folder_;
+};
+
+// What the engine says for the one group with its one list: two passes over the list, then the
+// containment and placement passes over all strings, which have no list name.
+const std::string kMenuPasses =
+    "Working with \"Menu\" group...\n"
+    "Inserting \"Items\" string list...\n"
+    "Inserting \"Items\" string list...\n"
+    "Inserting \"\" string list...\n"
+    "Inserting \"\" string list...\n";
+
+TEST_F(ConsoleInsertionRun, EverythingFitsRewritesRangesAndPointersOnly) {
+  const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
+  const fs::path project = WriteProject({}, destination);
+
+  const auto result = Run(project);
+
+  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses);
+  EXPECT_EQ(result.exitCode, 0);
+  std::string expected = DestinationRom();
+  Put(expected, 0, std::string("\x40\x00\x46\x00", 4));
+  Put(expected, 0x40, std::string("HELLO\xFFHI\xFF\0\0\0\0\0\0\0", 16));
+  EXPECT_EQ(folder_.ReadFile("out.rom"), expected);
+  EXPECT_EQ(folder_.ReadFile("game.rom"), SourceRom()) << "the source ROM is only read";
+}
+
+TEST_F(ConsoleInsertionRun, TextThatDoesNotFitIsReportedWithItsSizeAndTheRestIsWritten) {
+  // 20 letters and the end code: 21 bytes; 10 letters: 11. The short second string fits.
+  const std::pair<std::u16string, std::string> cases[] = {
+      {u"ABCDEFGHIJKLMNOPQRST/FF", "\"Menu\" - not enough space for 21 ($15) byte.\n"},
+      {u"ABCDEFGHIJ/FF", "\"Menu\" - not enough space for 11 ($B) bytes.\n"},
+  };
+  for (const auto& [tooLong, line] : cases) {
+    SCOPED_TRACE(line);
+    const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
+    TSetup setup;
+    setup.ranges = {{0x40, 4}};
+    setup.first = tooLong;
+    const fs::path project = WriteProject(setup, destination);
+
+    const auto result = Run(project);
+
+    EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + line);
+    EXPECT_EQ(result.exitCode, 1);
+    std::string expected = DestinationRom();
+    Put(expected, 2, std::string("\x40\x00", 2));  // the first pointer keeps its old value
+    Put(expected, 0x40, std::string("HI\xFF\0", 4));
+    EXPECT_EQ(folder_.ReadFile("out.rom"), expected);
+  }
+}
+
+TEST_F(ConsoleInsertionRun, DestinationShorterThanTheHighestRangeGrowsWithZeros) {
+  const fs::path destination = folder_.WriteFile("out.rom", DestinationRom().substr(0, 0x30));
+  TSetup setup;
+  setup.ranges = {{0x48, 0x10}};
+  const fs::path project = WriteProject(setup, destination);
+
+  const auto result = Run(project);
+
+  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses);
+  EXPECT_EQ(result.exitCode, 0);
+  std::string expected = DestinationRom().substr(0, 0x30) + std::string(0x28, '\0');
+  Put(expected, 0, std::string("\x48\x00\x4E\x00", 4));
+  Put(expected, 0x48, "HELLO\xFFHI\xFF");
+  EXPECT_EQ(folder_.ReadFile("out.rom"), expected);
+}
+
+TEST_F(ConsoleInsertionRun, ProjectWithoutGroupsLeavesTheDestinationFileAlone) {
+  const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
+  TSetup setup;
+  setup.withGroup = false;
+  const fs::path project = WriteProject(setup, destination);
+  struct stat before {};
+  ASSERT_EQ(::stat(destination.c_str(), &before), 0);
+  const auto entries = FolderEntries();
+
+  const auto result = Run(project);
+
+  EXPECT_EQ(result.output, Loaded(project));
+  EXPECT_EQ(result.exitCode, 0);
+  struct stat after {};
+  ASSERT_EQ(::stat(destination.c_str(), &after), 0);
+  // Replacing the file would give it a new inode; rewriting it in place a new time.
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(FolderEntries(), entries);
+}
+
+TEST_F(ConsoleInsertionRun, MissingProjectFileFailsToLoad) {
+  const fs::path project = folder_.path() / "missing.tpx";
+
+  const auto result = Run(project);
+
+  EXPECT_EQ(result.output, "Loading libraries... Done.\nLoading \"" + project.string() +
+                               "\"... Unable to load file '" + project.string() + "'.\nFailed.\n");
+  EXPECT_EQ(result.exitCode, 2);
+}
+
+TEST_F(ConsoleInsertionRun, DestinationThatCannotBeLoadedEndsSilentlyAfterInsertingText) {
+  // A missing file and a folder are both "not found" to the loader, which drops the name.
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "folder" : "missing file");
+    const fs::path destination = folder_.path() / (folder ? "folder.rom" : "missing.rom");
+    if (folder) fs::create_directory(destination);
+    const fs::path project = WriteProject({}, destination);
+
+    const auto result = Run(project);
+
+    EXPECT_EQ(result.output, "Loading libraries... Done.\nLoading \"" + project.string() +
+                                 "\"... File \"" + destination.string() +
+                                 "\" not found.\nDone.\nInserting text...\n");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(fs::exists(destination), folder);
+    if (folder) {
+      EXPECT_TRUE(fs::is_empty(destination));
+    }
+  }
+}
+
+TEST_F(ConsoleInsertionRun, DestinationThatCannotBeWrittenStaysAsItWas) {
+  // The new ROM is written beside the old one first; at the file-name length limit there is no
+  // room for the temporary name, which fails even for the superuser.
+  const std::string name = std::string(246, 'd') + ".rom";
+  const fs::path destination = folder_.WriteFile(name, DestinationRom());
+  const fs::path project = WriteProject({}, destination);
+  const auto entries = FolderEntries();
+
+  const auto result = Run(project);
+
+  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + "Unable to insert text to \"" +
+                               destination.string() + "\".\n");
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(folder_.ReadFile(name), DestinationRom());
+  EXPECT_EQ(FolderEntries(), entries) << "no temporary file may stay behind";
+}
+
+TEST_F(ConsoleInsertionRun, RangesOutsideAnyImageAreSkippedWithALine) {
+  const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
+  TSetup setup;
+  // Before the start of the ROM, beyond the largest image, and one good range.
+  setup.ranges = {{-8, 16}, {0x7FFFFFF0, 0x100}, {0x40, 0x10}};
+  const fs::path project = WriteProject(setup, destination);
+
+  const auto result = Run(project);
+
+  EXPECT_EQ(result.output,
+            Loaded(project) +
+                "\"Menu\" - insert range at -8 (16 bytes) lies outside the ROM image; skipped.\n"
+                "\"Menu\" - insert range at 2147483632 (256 bytes) lies outside the ROM image; "
+                "skipped.\n" +
+                kMenuPasses);
+  EXPECT_EQ(result.exitCode, 0);
+  // Bytes 04h-07h, inside the first range's reach, keep their EEh; the file does not grow.
+  std::string expected = DestinationRom();
+  Put(expected, 0, std::string("\x40\x00\x46\x00", 4));
+  Put(expected, 0x40, std::string("HELLO\xFFHI\xFF\0\0\0\0\0\0\0", 16));
+  EXPECT_EQ(folder_.ReadFile("out.rom"), expected);
+}
+
+TEST_F(ConsoleInsertionRun, DestinationThatIsTheSourceRomIsRefused) {
+  const fs::path project = WriteProject({}, folder_.path() / "game.rom");
+
+  const auto result = Run(project);
+
+  const std::string source = (folder_.path() / "game.rom").string();
+  EXPECT_EQ(result.output, Loaded(project) + "The destination ROM \"" + source +
+                               "\" is the source ROM; it is left unchanged.\n"
+                               "Unable to insert text to \"" +
+                               source + "\".\n");
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(folder_.ReadFile("game.rom"), SourceRom());
+}
+
+TEST(ConsoleInsertionLibraries, NoPluginFolderFailsBeforeTheProject) {
+  // A copy of the program without a Lib folder beside it.
+  TempFolder folder;
+  const fs::path program = folder.path() / "trelvan7";
+  fs::copy_file(kProgram, program);
+  fs::permissions(program, fs::perms::owner_all);
+
+  const auto result = RunProgram(program.string(), {"-i", "whatever.tpx"}, "", kNoDisplay);
+
+  EXPECT_EQ(result.output, "Loading libraries... Failed.\n");
+  EXPECT_EQ(result.exitCode, 2);
+}
+
+#ifdef TRELVAN_DEMO_DIR
+/// The standard plug-ins as the current list, for reading a project in this process.
+class TStandardPlugins final {
+ public:
+  TStandardPlugins() : previous_(SetPluginProgramFolder(FromUtf8(TRELVAN_BIN_DIR "/"))) {
+    if (ProgramCodePageList().empty()) FillCodePageList(ProgramCodePageList());
+    LoadPlugins(NewCurrentPlugins());
+  }
+  ~TStandardPlugins() {
+    ReleaseCurrentPlugins();
+    SetPluginProgramFolder(previous_);
+  }
+  TStandardPlugins(const TStandardPlugins&) = delete;
+  TStandardPlugins& operator=(const TStandardPlugins&) = delete;
+
+ private:
+  std::u16string previous_;
+};
+
+TEST(ConsoleInsertionDemo, DemoInsertsEveryStringWherePointersAndListsLead) {
+  const fs::path demo = TRELVAN_DEMO_DIR;
+  TempFolder folder;
+  for (const char* name : {"demo.tpx", "demo.rom", "demo_translated.rom"})
+    fs::copy_file(demo / name, folder.path() / name);
+  const fs::path projectFile = folder.path() / "demo.tpx";
+
+  const auto result = RunProgram(kProgram, {"-i", projectFile.string()}, "", kNoDisplay);
+
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  for (const char* line :
+       {"Loading libraries... Done.\n", "... Done.\nInserting text...\n",
+        "Working with \"Script\" group...\n", "Inserting \"Dialogue\" string list...\n",
+        "Working with \"Items\" group...\n", "Inserting \"Item names\" string list...\n"})
+    EXPECT_NE(result.output.find(line), std::string::npos) << line << result.output;
+  EXPECT_EQ(result.output.find("not enough space"), std::string::npos) << result.output;
+
+  // Read the project back and follow every pointer and list into the written ROM.
+  const TStandardPlugins plugins;
+  test::RecordingSinks quiet;
+  TProject project;
+  ASSERT_TRUE(ReadProjectFile(project, FromUtf8(projectFile.string()), false));
+  ASSERT_EQ(project.tpGroups.Count(), 2);
+  const std::string source = folder.ReadFile("demo.rom");
+  const std::string written = folder.ReadFile("demo_translated.rom");
+  ASSERT_EQ(written.size(), source.size());
+  const bool lineBreaks = LineBreakDisplayFlag(project.tpFlags);
+  std::vector<bool> mayChange(source.size(), false);
+  for (const TGroup& group : project.tpGroups)
+    for (const TBlock& block : group.grBlocks)
+      for (int32_t i = 0; i < block.blCount; ++i) mayChange.at(block.blStart + i) = true;
+
+  const TPointerTable& dialogue = *project.tpGroups.ItemAt(0)->grPtrTables.First();
+  int32_t changed = 0;
+  for (const TPointer& pointer : dialogue.ptPointers) {
+    const size_t at = static_cast<size_t>(pointer.pnPos);
+    const size_t target = static_cast<uint8_t>(written.at(at)) |
+                          static_cast<size_t>(static_cast<uint8_t>(written.at(at + 1))) << 8;
+    mayChange[at] = mayChange[at + 1] = true;
+    const TString& string = *pointer.pnStrings.First();
+    const std::string bytes = EncodeText(*pointer.pnTable2, string.stNew, 1, lineBreaks);
+    EXPECT_EQ(written.substr(target, bytes.size()), bytes) << ToUtf8(string.stNew);
+    changed += bytes != string.stOriginal;
+  }
+  EXPECT_GT(changed, dialogue.ptPointers.Count() / 2) << "most of the script is translated";
+
+  // Without pointers the entries follow each other from the start of the list's range.
+  const TGroup& items = *project.tpGroups.ItemAt(1);
+  std::string entries;
+  for (const TPointer& pointer : items.grPtrTables.First()->ptPointers)
+    entries += EncodeText(*pointer.pnTable2, pointer.pnStrings.First()->stNew, 1, lineBreaks);
+  const TBlock& range = *items.grBlocks.First();
+  std::string expectedRange = entries + std::string(range.blCount - entries.size(), '\0');
+  EXPECT_EQ(written.substr(range.blStart, range.blCount), expectedRange);
+
+  for (size_t i = 0; i < source.size(); ++i) {
+    if (!mayChange[i]) {
+      ASSERT_EQ(written[i], source[i]) << "byte " << i << " is not text";
+    }
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace trelvan
