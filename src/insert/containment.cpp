@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace trelvan {
 
@@ -15,10 +17,9 @@ namespace {
 // choice depends on the bytes of the run alone, so every occurrence of a string inside another
 // has the same minimizers at the same relative places. Shorter strings are looked up whole.
 constexpr int32_t kGram = 4;
-constexpr int32_t kWindow = 4;
+constexpr int32_t kWindow = 8;
 constexpr int32_t kLongMin = kGram + kWindow - 1;
 constexpr int32_t kShortMax = kLongMin - 1;
-static_assert(kShortMax <= 7, "short keys keep the length in the top byte");
 
 using Bytes = const unsigned char*;
 
@@ -68,24 +69,21 @@ uint64_t HashBytes(std::string_view s) {
   return Mix64(h ^ tail);
 }
 
-/// Key of a string of 3 to kShortMax bytes: the bytes, and the length in the top byte.
-uint64_t ShortKey(Bytes p, int32_t len) {
-  uint64_t v = uint64_t(len) << 56;
-  for (int32_t i = 0; i < len; ++i) v |= uint64_t{p[i]} << (8 * i);
-  return v;
-}
-
 size_t TableSizeFor(size_t entries) {
   return std::bit_ceil(std::max<size_t>(16, entries * 2));
 }
 
-/// Calls f(position, hash) for each window minimizer of s, in increasing position, each once.
+/// The hash of every kGram-byte gram of s, by place; none when s is shorter than a gram.
+void HashGrams(Bytes s, int32_t n, std::vector<uint32_t>& hashes) {
+  hashes.resize(std::max(0, n - kGram + 1));
+  for (size_t i = 0; i < hashes.size(); ++i) hashes[i] = Mix32(Load32(s + i));
+}
+
+/// Calls f(position, hash) for each window minimizer of a string given by its gram hashes, in
+/// increasing position, each once.
 template <typename F>
-void ForEachMinimizer(Bytes s, int32_t n, std::vector<uint32_t>& hashes, F&& f) {
-  const int32_t grams = n - kGram + 1;
-  if (grams < kWindow) return;
-  hashes.resize(grams);
-  for (int32_t i = 0; i < grams; ++i) hashes[i] = Mix32(Load32(s + i));
+void ForEachMinimizer(const std::vector<uint32_t>& hashes, F&& f) {
+  const auto grams = int32_t(hashes.size());
   int32_t best = -1;
   int32_t last = -1;
   for (int32_t j = 0; j + kWindow <= grams; ++j) {
@@ -104,177 +102,157 @@ void ForEachMinimizer(Bytes s, int32_t n, std::vector<uint32_t>& hashes, F&& f) 
   }
 }
 
-/// Finds the first earlier string with the same bytes.
-class DuplicateTable final {
- public:
-  explicit DuplicateTable(const std::vector<std::string_view>& strings)
-      : strings_(strings), slots_(TableSizeFor(strings.size()), -1), hashes_(strings.size()) {}
-
-  /// The index of the first string equal to string k; k itself when it is the first.
-  int32_t FirstEqual(int32_t k) {
-    const uint64_t h = HashBytes(strings_[k]);
-    hashes_[k] = h;
-    const size_t mask = slots_.size() - 1;
+/// For every string, the index of the first string with the same bytes (itself when none).
+std::vector<int32_t> FirstEqualStrings(const std::vector<std::string_view>& strings) {
+  const size_t n = strings.size();
+  std::vector<int32_t> first(n);
+  std::vector<uint64_t> hashes(n);
+  std::vector<int32_t> slots(TableSizeFor(n), -1);
+  const size_t mask = slots.size() - 1;
+  for (size_t k = 0; k < n; ++k) {
+    const uint64_t h = hashes[k] = HashBytes(strings[k]);
     for (size_t i = h & mask;; i = (i + 1) & mask) {
-      const int32_t j = slots_[i];
+      const int32_t j = slots[i];
       if (j < 0) {
-        slots_[i] = k;
-        return k;
+        slots[i] = int32_t(k);
+        first[k] = int32_t(k);
+        break;
       }
-      if (hashes_[j] == h && strings_[j] == strings_[k]) return j;
+      if (hashes[j] == h && strings[j] == strings[k]) {
+        first[k] = j;
+        break;
+      }
     }
   }
+  return first;
+}
 
- private:
-  const std::vector<std::string_view>& strings_;
-  std::vector<int32_t> slots_;
-  std::vector<uint64_t> hashes_;
-};
-
-/// Settles strings of 1 to kShortMax bytes: for each such string's bytes, the first indexed
-/// string that holds them and where.
+/// Finds the strings of 1 to kShortMax bytes inside the others by looking at every place of
+/// every string. Places are first filtered by small bit sets, so the work per place is a few
+/// cache-resident look-ups.
 class ShortStrings final {
  public:
-  explicit ShortStrings(const std::vector<std::string_view>& strings) : pairs_(1u << 16) {
-    size_t count = 0;
-    for (auto s : strings)
-      if (s.size() >= 3 && s.size() <= size_t(kShortMax)) ++count;
-    if (count == 0) return;
-    keys_.assign(TableSizeFor(count), 0);
-    found_.resize(keys_.size());
-    prefixes_.assign((size_t{1} << 24) / 64, 0);
-    for (auto s : strings) {
-      const int32_t n = int32_t(s.size());
-      if (n < 3 || n > kShortMax) continue;
-      const uint64_t key = ShortKey(Data(s), n);
-      keys_[Find(key)] = key;
-      const uint32_t prefix = key & 0xFFFFFF;
-      prefixes_[prefix >> 6] |= uint64_t{1} << (prefix & 63);
-    }
-  }
-
-  /// Records the places of string m; earlier strings keep what they recorded.
-  void Index(int32_t m, std::string_view s) {
-    const Bytes p = Data(s);
-    const int32_t n = int32_t(s.size());
-    for (int32_t i = 0; i < n; ++i) {
-      Mark(singles_[p[i]], m, i);
-      if (i + 1 < n) Mark(pairs_[p[i] | (p[i + 1] << 8)], m, i);
-      if (keys_.empty() || i + 3 > n) continue;
-      const uint32_t prefix = p[i] | (p[i + 1] << 8) | (p[i + 2] << 16);
-      if (!(prefixes_[prefix >> 6] >> (prefix & 63) & 1)) continue;
-      const int32_t longest = std::min(kShortMax, n - i);
-      for (int32_t len = 3; len <= longest; ++len) {
-        const uint64_t key = ShortKey(p + i, len);
-        const size_t slot = Find(key);
-        if (keys_[slot] == key) Mark(found_[slot], m, i);
+  ShortStrings(const std::vector<std::string_view>& strings, const std::vector<int32_t>& wanted)
+      : strings_(strings) {
+    singles_.fill(-1);
+    keys_.assign(TableSizeFor(wanted.size()), 0);
+    owners_.assign(keys_.size(), -1);
+    for (int32_t k : wanted) {
+      const std::string_view s = strings[k];
+      const Bytes p = Data(s);
+      switch (s.size()) {
+        case 1:
+          singles_[p[0]] = k;
+          break;
+        case 2:
+          if (pairs_.empty()) pairs_.assign(1u << 16, -1);
+          pairs_[p[0] | (p[1] << 8)] = k;
+          break;
+        default: {
+          const size_t slot = Find(Key(s));
+          keys_[slot] = Key(s);
+          owners_[slot] = k;
+          auto& starts = s.size() == 3 ? triples_ : quads_;
+          if (starts.empty()) starts.assign(kStartBits / 64, 0);
+          SetBit(starts, StartBit(s.size() == 3 ? Load24(p) : Mix32(Load32(p))));
+        }
       }
     }
   }
 
-  /// The first indexed string that holds the bytes of s (1 to kShortMax bytes).
-  TContainer Lookup(std::string_view s) const {
+  /// Settles every wanted string after m found in string m and without an answer yet.
+  /// `gramHashes` are m's gram hashes. Called for the strings in list order, so an answer is the
+  /// earliest string holding the bytes and the first place in it.
+  void Scan(int32_t m, const std::vector<uint32_t>& gramHashes,
+            std::vector<TContainer>& result) const {
+    const std::string_view s = strings_[m];
     const Bytes p = Data(s);
-    switch (s.size()) {
-      case 1:
-        return singles_[p[0]];
-      case 2:
-        return pairs_[p[0] | (p[1] << 8)];
-      default: {
-        const uint64_t key = ShortKey(p, int32_t(s.size()));
-        const size_t slot = Find(key);
-        return keys_[slot] == key ? found_[slot] : TContainer{};
+    const auto n = int32_t(s.size());
+    auto settle = [&](int32_t k, int32_t at) {
+      if (k > m && result[k].copy < 0) result[k] = {m, at};
+    };
+    auto lookUp = [&](int32_t at, int32_t len) {
+      const std::string_view window(s.data() + at, len);
+      const int32_t k = owners_[Find(Key(window))];
+      if (k >= 0 && strings_[k] == window) settle(k, at);
+    };
+    for (int32_t i = 0; i < n; ++i) {
+      if (singles_[p[i]] >= 0) settle(singles_[p[i]], i);
+      if (!pairs_.empty() && i + 2 <= n && pairs_[p[i] | (p[i + 1] << 8)] >= 0)
+        settle(pairs_[p[i] | (p[i + 1] << 8)], i);
+      if (!triples_.empty() && i + 3 <= n && TestBit(triples_, StartBit(Load24(p + i))))
+        lookUp(i, 3);
+      if (!quads_.empty() && i + kGram <= n && TestBit(quads_, StartBit(gramHashes[i]))) {
+        const int32_t longest = std::min(kShortMax, n - i);
+        for (int32_t len = kGram; len <= longest; ++len) lookUp(i, len);
       }
     }
   }
 
  private:
-  static void Mark(TContainer& place, int32_t m, int32_t ofs) {
-    if (place.copy < 0) place = {m, ofs};
+  static constexpr uint32_t kStartBits = 1u << 20;
+
+  static uint32_t Load24(Bytes p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
+  static uint32_t StartBit(uint32_t hash) { return Mix32(hash) & (kStartBits - 1); }
+  static void SetBit(std::vector<uint64_t>& bits, uint32_t i) {
+    bits[i >> 6] |= uint64_t{1} << (i & 63);
   }
+  static bool TestBit(const std::vector<uint64_t>& bits, uint32_t i) {
+    return bits[i >> 6] >> (i & 63) & 1;
+  }
+  /// Never 0, which marks a free slot.
+  static uint64_t Key(std::string_view s) { return HashBytes(s) | 1; }
 
   size_t Find(uint64_t key) const {
     const size_t mask = keys_.size() - 1;
-    size_t i = Mix64(key) & mask;
+    size_t i = (key >> 7) & mask;
     while (keys_[i] != 0 && keys_[i] != key) i = (i + 1) & mask;
     return i;
   }
 
-  std::array<TContainer, 256> singles_{};
-  std::vector<TContainer> pairs_;
-  std::vector<uint64_t> keys_;  ///< open addressing; 0 is free (a real key has its length set)
-  std::vector<TContainer> found_;
-  std::vector<uint64_t> prefixes_;  ///< bit set of the first three bytes of the keys
+  const std::vector<std::string_view>& strings_;
+  std::array<int32_t, 256> singles_{};
+  std::vector<int32_t> pairs_;     ///< owner by the two bytes, when there are 2-byte strings
+  std::vector<uint64_t> triples_;  ///< bit set of the 3-byte strings (hashed)
+  std::vector<uint64_t> quads_;    ///< bit set of the first gram of the longer ones (hashed)
+  std::vector<uint64_t> keys_;     ///< open addressing on the hash of the bytes
+  std::vector<int32_t> owners_;
 };
 
-/// Minimizer postings of the indexed strings, per hash bucket in the order they were added.
-class MinimizerIndex final {
- public:
-  explicit MinimizerIndex(size_t totalBytes) {
-    const size_t expected = totalBytes * 2 / (kWindow + 1) + 1;
-    bits_ = std::clamp(int32_t(std::bit_width(expected)), 8, 24);
-    const size_t buckets = size_t{1} << bits_;
-    head_.assign(buckets, -1);
-    tail_.assign(buckets, -1);
-    count_.assign(buckets, 0);
-    postings_.reserve(expected);
+/// A window minimizer of a string: its gram hash, the string and the place.
+struct Gram {
+  uint32_t hash;
+  int32_t str;
+  int32_t pos;
+};
+
+/// Stable sort by hash: four passes of eight bits, so the result ends where it started.
+void SortByHash(std::vector<Gram>& grams) {
+  constexpr int32_t kPasses = 4;
+  std::vector<uint32_t> counts(kPasses * 256, 0);
+  for (const Gram& g : grams)
+    for (int32_t pass = 0; pass < kPasses; ++pass)
+      ++counts[pass * 256 + ((g.hash >> (8 * pass)) & 255)];
+  // Every element is written before it is read, so the buffer needs no clearing.
+  const std::unique_ptr<Gram[]> buffer(new Gram[grams.size()]);
+  Gram* from = grams.data();
+  Gram* to = buffer.get();
+  for (int32_t pass = 0; pass < kPasses; ++pass) {
+    uint32_t* offsets = &counts[pass * 256];
+    uint32_t sum = 0;
+    for (uint32_t d = 0; d < 256; ++d) sum += std::exchange(offsets[d], sum);
+    for (size_t i = 0; i < grams.size(); ++i)
+      to[offsets[(from[i].hash >> (8 * pass)) & 255]++] = from[i];
+    std::swap(from, to);
   }
+}
 
-  void Index(int32_t m, std::string_view s) {
-    ForEachMinimizer(Data(s), int32_t(s.size()), hashes_, [&](int32_t pos, uint32_t hash) {
-      const uint32_t b = Bucket(hash);
-      const int32_t id = int32_t(postings_.size());
-      postings_.push_back({m, pos, -1});
-      if (tail_[b] < 0)
-        head_[b] = id;
-      else
-        postings_[tail_[b]].next = id;
-      tail_[b] = id;
-      ++count_[b];
-    });
-  }
-
-  /// The first indexed string holding s (at least kLongMin bytes) and the first place in it.
-  TContainer Lookup(std::string_view s, const std::vector<std::string_view>& strings) {
-    // Every occurrence of s carries each of s's minimizers; follow the rarest one.
-    int32_t anchor = -1;
-    uint32_t bucket = 0;
-    int32_t fewest = std::numeric_limits<int32_t>::max();
-    ForEachMinimizer(Data(s), int32_t(s.size()), hashes_, [&](int32_t pos, uint32_t hash) {
-      const uint32_t b = Bucket(hash);
-      if (count_[b] < fewest) {
-        fewest = count_[b];
-        anchor = pos;
-        bucket = b;
-      }
-    });
-    if (anchor < 0 || fewest == 0) return {};
-    const int32_t n = int32_t(s.size());
-    for (int32_t id = head_[bucket]; id >= 0; id = postings_[id].next) {
-      const Posting& post = postings_[id];
-      const std::string_view text = strings[post.str];
-      const int32_t start = post.pos - anchor;
-      if (start < 0 || start > int32_t(text.size()) - n) continue;
-      if (std::memcmp(text.data() + start, s.data(), n) == 0) return {post.str, start};
-    }
-    return {};
-  }
-
- private:
-  struct Posting {
-    int32_t str;
-    int32_t pos;
-    int32_t next;
-  };
-
-  uint32_t Bucket(uint32_t hash) const { return hash >> (32 - bits_); }
-
-  int32_t bits_ = 8;
-  std::vector<int32_t> head_;
-  std::vector<int32_t> tail_;
-  std::vector<int32_t> count_;
-  std::vector<Posting> postings_;
-  std::vector<uint32_t> hashes_;
+/// The minimizer of a string whose hash is rarest among all strings: every string holding it
+/// is listed in the run of equal hashes, in list order.
+struct Anchor {
+  int32_t runStart = 0;
+  int32_t runLength = std::numeric_limits<int32_t>::max();
+  int32_t pos = 0;
 };
 
 }  // namespace
@@ -283,27 +261,65 @@ std::vector<TContainer> FindContainers(const std::vector<std::string_view>& stri
                                        const std::function<void()>& onString) {
   const int32_t n = int32_t(strings.size());
   std::vector<TContainer> result(n);
+  const std::vector<int32_t> first = FirstEqualStrings(strings);
+
+  // Only the first of equal strings is looked at, as a string to find and as a place to look
+  // in: a later equal string can never be a first container.
+  std::vector<int32_t> wantedShort;
   size_t totalBytes = 0;
-  for (auto s : strings) totalBytes += s.size();
+  for (int32_t k = 0; k < n; ++k) {
+    if (first[k] != k) continue;
+    totalBytes += strings[k].size();
+    if (!strings[k].empty() && int32_t(strings[k].size()) <= kShortMax) wantedShort.push_back(k);
+  }
+  const ShortStrings shortStrings(strings, wantedShort);
+  const int32_t lastShort = wantedShort.empty() ? -1 : wantedShort.back();
 
-  DuplicateTable duplicates(strings);
-  ShortStrings shortStrings(strings);
-  MinimizerIndex index(totalBytes);
+  std::vector<Gram> grams;
+  grams.reserve(totalBytes * 2 / (kWindow + 1) + 16);
+  std::vector<uint32_t> hashes;
+  for (int32_t m = 0; m < n; ++m) {
+    const std::string_view s = strings[m];
+    if (first[m] != m || s.empty()) continue;
+    HashGrams(Data(s), int32_t(s.size()), hashes);
+    if (m < lastShort) shortStrings.Scan(m, hashes, result);
+    ForEachMinimizer(hashes, [&](int32_t pos, uint32_t hash) { grams.push_back({hash, m, pos}); });
+  }
 
-  // The first container of a string is never contained in an earlier string itself (that one
-  // would then contain the string too), so only such "root" strings are indexed.
+  SortByHash(grams);
+  std::vector<Anchor> anchors(n);
+  for (size_t runStart = 0; runStart < grams.size();) {
+    size_t runEnd = runStart + 1;
+    while (runEnd < grams.size() && grams[runEnd].hash == grams[runStart].hash) ++runEnd;
+    const auto runLength = int32_t(runEnd - runStart);
+    for (size_t i = runStart; i < runEnd; ++i) {
+      Anchor& anchor = anchors[grams[i].str];
+      if (runLength < anchor.runLength) anchor = {int32_t(runStart), runLength, grams[i].pos};
+    }
+    runStart = runEnd;
+  }
+
   for (int32_t k = 0; k < n; ++k) {
     const std::string_view s = strings[k];
-    if (!s.empty()) {
-      const int32_t first = duplicates.FirstEqual(k);
-      if (first != k) {
-        result[k] = result[first].copy >= 0 ? result[first] : TContainer{first, 0};
-      } else {
-        result[k] =
-            int32_t(s.size()) <= kShortMax ? shortStrings.Lookup(s) : index.Lookup(s, strings);
-        if (result[k].copy < 0) {
-          shortStrings.Index(k, s);
-          index.Index(k, s);
+    const auto len = int32_t(s.size());
+    if (len == 0) {
+      // Empty bytes are never contained.
+    } else if (first[k] != k) {
+      result[k] = result[first[k]].copy >= 0 ? result[first[k]] : TContainer{first[k], 0};
+    } else if (len >= kLongMin) {
+      // Every place holding s carries s's minimizers, so the run of the rarest one lists
+      // every string that holds s, earliest first, each by increasing place.
+      const Anchor& anchor = anchors[k];
+      const int32_t runEnd = anchor.runLength == std::numeric_limits<int32_t>::max()
+                                 ? 0
+                                 : anchor.runStart + anchor.runLength;
+      for (int32_t i = anchor.runStart; i < runEnd && grams[i].str < k; ++i) {
+        const std::string_view text = strings[grams[i].str];
+        const int32_t start = grams[i].pos - anchor.pos;
+        if (start < 0 || start > int32_t(text.size()) - len) continue;
+        if (std::memcmp(text.data() + start, s.data(), len) == 0) {
+          result[k] = {grams[i].str, start};
+          break;
         }
       }
     }

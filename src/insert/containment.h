@@ -18,8 +18,9 @@ struct TContainer {
 /// `onString`, when set, is called once per string in list order as its answer is settled.
 ///
 /// Runs in about linear time on text-like data: identical strings are settled by a hash table,
-/// the rest are matched through content-defined anchors (window minimizers) of the strings that
-/// are not themselves contained in an earlier one, which are the only possible first containers.
+/// strings of a few bytes by looking at every place of every string, longer ones through
+/// content-defined anchors (window minimizers): all anchors are sorted by hash, and each string
+/// only looks at the strings that share its rarest anchor.
 std::vector<TContainer> FindContainers(const std::vector<std::string_view>& strings,
                                        const std::function<void()>& onString = {});
 

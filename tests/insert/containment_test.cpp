@@ -126,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, ContainmentRandom,
                                            RandomGroup{"Text", 40, 800, 1, 120},
                                            RandomGroup{"Bytes", 256, 800, 1, 200},
                                            RandomGroup{"ShortOnly", 3, 500, 1, 7},
+                                           RandomGroup{"AroundTheShortLimit", 3, 500, 8, 14},
                                            RandomGroup{"LongOnly", 6, 300, 30, 300}),
                          [](const auto& info) { return std::string(info.param.name); });
 
