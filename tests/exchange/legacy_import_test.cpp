@@ -92,6 +92,16 @@ TEST_F(LegacyProjectTest, ImportsTheWholeFixtureProject) {
   EXPECT_TRUE(sinks.console.empty()) << ToUtf8(sinks.console);
 }
 
+TEST_F(LegacyProjectTest, WithoutSourceBytesTheStringsKeepTheirImportedTexts) {
+  folder.WriteFile("game.bin", "");
+  ASSERT_TRUE(Import("basic.tpj")) << ToUtf8(failure.text);
+  const TPointerTable& menu = PtrTable(0, 0);
+  ASSERT_EQ(menu.ptPointers.Count(), 3);
+  EXPECT_EQ(Originals(*menu.ptPointers.First()), std::vector<std::string>{""});
+  EXPECT_EQ(Translations(*menu.ptPointers.First()), std::vector<std::u16string>{u"Hallo/00"});
+  EXPECT_EQ(Translations(*menu.ptPointers.Last()), std::vector<std::u16string>{u"Okay/01/00"});
+}
+
 TEST_F(LegacyProjectTest, PointerTableParameters) {
   struct Case {
     const char* name;
