@@ -37,7 +37,7 @@ class TPrefixTrie final {
     // increasing unit order; parent links are enough to lay the edges out afterwards.
     std::vector<int32_t> parent{-1};
     std::vector<Unit> unit{0};
-    values_.assign(1, -1);
+    std::vector<int32_t> values{-1};
     std::vector<int32_t> path{0};  // path[d]: node of the previous key at depth d
     Key previous;
     for (int32_t index : order) {
@@ -50,28 +50,55 @@ class TPrefixTrie final {
       for (size_t depth = common; depth < key.size(); ++depth) {
         parent.push_back(path[depth]);
         unit.push_back(key[depth]);
-        values_.push_back(-1);
-        path.push_back(static_cast<int32_t>(values_.size() - 1));
+        values.push_back(-1);
+        path.push_back(static_cast<int32_t>(values.size() - 1));
       }
-      values_[path[key.size()]] = index;
+      values[path[key.size()]] = index;
       previous = key;
     }
 
-    const size_t nodeCount = values_.size();
-    edgeBegin_.assign(nodeCount + 1, 0);
-    for (size_t node = 1; node < nodeCount; ++node) ++edgeBegin_[parent[node] + 1];
-    std::partial_sum(edgeBegin_.begin(), edgeBegin_.end(), edgeBegin_.begin());
+    const size_t nodeCount = values.size();
+    std::vector<int32_t> edgeBegin(nodeCount + 1, 0);
+    for (size_t node = 1; node < nodeCount; ++node) ++edgeBegin[parent[node] + 1];
+    std::partial_sum(edgeBegin.begin(), edgeBegin.end(), edgeBegin.begin());
     edgeUnit_.resize(nodeCount - 1);
     edgeChild_.resize(nodeCount - 1);
-    std::vector<int32_t> fill(edgeBegin_.begin(), edgeBegin_.end() - 1);
+    std::vector<int32_t> fill(edgeBegin.begin(), edgeBegin.end() - 1);
     for (size_t node = 1; node < nodeCount; ++node) {
       const int32_t slot = fill[parent[node]]++;
       edgeUnit_[slot] = unit[node];
       edgeChild_[slot] = static_cast<int32_t>(node);
     }
 
+    nodes_.resize(nodeCount);
+    std::vector<int32_t> branching;  // nodes whose children all lie in one 256-unit page
+    for (size_t node = 0; node < nodeCount; ++node) {
+      TNode& n = nodes_[node];
+      n.value = values[node];
+      n.edgeBegin = edgeBegin[node];
+      n.edgeEnd = edgeBegin[node + 1];
+      if (node == 0 || n.edgeEnd - n.edgeBegin < kDenseMinChildren) continue;
+      const unsigned high = static_cast<unsigned>(edgeUnit_[n.edgeBegin]) >> 8;
+      if (static_cast<unsigned>(edgeUnit_[n.edgeEnd - 1]) >> 8 == high)
+        branching.push_back(static_cast<int32_t>(node));
+    }
+    // A full child table saves a search (and its mispredicted branches) at every step through
+    // the node; the widest nodes get one first, up to a fixed memory budget.
+    std::stable_sort(branching.begin(), branching.end(), [this](int32_t a, int32_t b) {
+      return nodes_[a].edgeEnd - nodes_[a].edgeBegin > nodes_[b].edgeEnd - nodes_[b].edgeBegin;
+    });
+    if (branching.size() > kMaxDenseTables) branching.resize(kMaxDenseTables);
+    denseChild_.assign(branching.size() * 256, -1);
+    for (size_t table = 0; table < branching.size(); ++table) {
+      TNode& n = nodes_[branching[table]];
+      n.dense = static_cast<int32_t>(table * 256);
+      n.denseHigh = static_cast<uint16_t>(static_cast<unsigned>(edgeUnit_[n.edgeBegin]) >> 8);
+      for (int32_t slot = n.edgeBegin; slot < n.edgeEnd; ++slot)
+        denseChild_[n.dense + (edgeUnit_[slot] & 0xFF)] = edgeChild_[slot];
+    }
+
     rootPage_.assign(kPageCount, -1);
-    for (int32_t slot = edgeBegin_[0]; slot < edgeBegin_[1]; ++slot) {
+    for (int32_t slot = nodes_[0].edgeBegin; slot < nodes_[0].edgeEnd; ++slot) {
       const unsigned u = edgeUnit_[slot];
       int32_t& page = rootPage_[u >> 8];
       if (page < 0) {
@@ -83,15 +110,15 @@ class TPrefixTrie final {
   }
 
   void Clear() {
-    values_.clear();
-    edgeBegin_.clear();
+    nodes_.clear();
     edgeUnit_.clear();
     edgeChild_.clear();
     rootPage_.clear();
     rootChild_.clear();
+    denseChild_.clear();
   }
 
-  bool Empty() const { return values_.size() <= 1; }
+  bool Empty() const { return nodes_.size() <= 1; }
 
   /// The value of the longest key that is a prefix of [first, last), or -1; `length` receives
   /// its length (0 when nothing matched). Reads no unit beyond the matched path plus one.
@@ -105,43 +132,56 @@ class TPrefixTrie final {
     int32_t node = rootChild_[page + (head & 0xFF)];
     int32_t best = -1;
     int32_t depth = 1;
-    for (;;) {
-      if (node < 0) break;
-      if (values_[node] >= 0) {
-        best = values_[node];
+    while (node >= 0) {
+      const TNode& n = nodes_[node];
+      if (n.value >= 0) {
+        best = n.value;
         length = depth;
       }
-      if (++first == last) break;
-      node = Child(node, static_cast<Unit>(*first));
+      if (n.edgeBegin == n.edgeEnd || ++first == last) break;
+      node = Child(n, static_cast<Unit>(*first));
       ++depth;
     }
     return best;
   }
 
  private:
-  static constexpr size_t kPageCount = sizeof(Unit) == 1 ? 1 : 256;
+  struct TNode {
+    int32_t value = -1;  // key index, -1 for none
+    int32_t edgeBegin = 0;
+    int32_t edgeEnd = 0;
+    int32_t dense = -1;      // offset of the full child table in denseChild_, or -1
+    uint16_t denseHigh = 0;  // the page the full child table covers
+  };
 
-  int32_t Child(int32_t node, Unit u) const {
-    const int32_t begin = edgeBegin_[node];
-    const int32_t end = edgeBegin_[node + 1];
-    if (end - begin <= 8) {
-      for (int32_t slot = begin; slot < end; ++slot)
+  static constexpr size_t kPageCount = sizeof(Unit) == 1 ? 1 : 256;
+  static constexpr int32_t kLinearLimit = 8;
+  static constexpr int32_t kDenseMinChildren = 2;
+  static constexpr size_t kMaxDenseTables = 4096;  // 4 MiB of child tables at most
+
+  int32_t Child(const TNode& n, Unit u) const {
+    if (n.dense >= 0) {
+      if (static_cast<unsigned>(u) >> 8 != n.denseHigh) return -1;
+      return denseChild_[n.dense + (u & 0xFF)];
+    }
+    if (n.edgeEnd - n.edgeBegin <= kLinearLimit) {
+      for (int32_t slot = n.edgeBegin; slot < n.edgeEnd; ++slot)
         if (edgeUnit_[slot] == u) return edgeChild_[slot];
       return -1;
     }
-    const auto from = edgeUnit_.begin() + begin;
-    const auto to = edgeUnit_.begin() + end;
+    const auto from = edgeUnit_.begin() + n.edgeBegin;
+    const auto to = edgeUnit_.begin() + n.edgeEnd;
     const auto it = std::lower_bound(from, to, u);
     if (it == to || *it != u) return -1;
     return edgeChild_[it - edgeUnit_.begin()];
   }
 
-  std::vector<int32_t> values_;     // per node: key index, -1 for none; node 0 is the root
-  std::vector<int32_t> edgeBegin_;  // per node: its first edge; one extra entry at the end
-  std::vector<Unit> edgeUnit_;
+  std::vector<TNode> nodes_;    // node 0 is the root
+  std::vector<Unit> edgeUnit_;  // the children of each node, sorted by unit
   std::vector<int32_t> edgeChild_;
-  std::vector<int32_t> rootPage_;   // per high byte: offset of its page in rootChild_, or -1
-  std::vector<int32_t> rootChild_;  // pages of 256 child nodes of the root
+  std::vector<int32_t> rootPage_;    // per high byte: offset of its page in rootChild_, or -1
+  std::vector<int32_t> rootChild_;   // pages of 256 child nodes of the root
+  std::vector<int32_t> denseChild_;  // full child tables, 256 entries each
 };
 
 }  // namespace trelvan

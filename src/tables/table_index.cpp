@@ -133,6 +133,8 @@ void TTableIndex::Build(const TTable& table) {
   reversedKeys.reserve(reversed.size());
   for (const std::string& code : reversed) reversedKeys.push_back(BytesOf(code));
   breakSuffixTrie_.Build(reversedKeys);
+  text_.append(kSlack, u'\0');
+  codes_.append(kSlack, '\0');
 
   std::stable_sort(breakMarkers_.begin(), breakMarkers_.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

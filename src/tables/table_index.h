@@ -66,6 +66,12 @@ class TTableIndex final {
   bool HasBreaks() const { return hasBreaks_; }
   /// The code of the first line break (empty without line breaks).
   std::string_view DefaultBreakCode() const { return defaultBreakCode_; }
+  /// Readable units behind every text and code of the entries, so that short ones can be
+  /// copied with one fixed-size move.
+  static constexpr size_t kSlack = 8;
+  /// Where the offsets of the entries point.
+  const char16_t* TextData() const { return text_.data(); }
+  const char* CodeData() const { return codes_.data(); }
   std::u16string_view Text(uint32_t begin, uint32_t length) const {
     return std::u16string_view(text_).substr(begin, length);
   }
