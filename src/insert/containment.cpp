@@ -154,7 +154,7 @@ class ShortStrings final {
           owners_[slot] = k;
           auto& starts = s.size() == 3 ? triples_ : quads_;
           if (starts.empty()) starts.assign(kStartBits / 64, 0);
-          SetBit(starts, StartBit(s.size() == 3 ? Load24(p) : Mix32(Load32(p))));
+          SetBit(starts, StartBit(s.size() == 3 ? Mix32(Load24(p)) : Mix32(Load32(p))));
         }
       }
     }
@@ -180,7 +180,7 @@ class ShortStrings final {
       if (singles_[p[i]] >= 0) settle(singles_[p[i]], i);
       if (!pairs_.empty() && i + 2 <= n && pairs_[p[i] | (p[i + 1] << 8)] >= 0)
         settle(pairs_[p[i] | (p[i + 1] << 8)], i);
-      if (!triples_.empty() && i + 3 <= n && TestBit(triples_, StartBit(Load24(p + i))))
+      if (!triples_.empty() && i + 3 <= n && TestBit(triples_, StartBit(Mix32(Load24(p + i)))))
         lookUp(i, 3);
       if (!quads_.empty() && i + kGram <= n && TestBit(quads_, StartBit(gramHashes[i]))) {
         const int32_t longest = std::min(kShortMax, n - i);
@@ -190,10 +190,12 @@ class ShortStrings final {
   }
 
  private:
-  static constexpr uint32_t kStartBits = 1u << 20;
+  static constexpr int32_t kStartBitCount = 22;
+  static constexpr uint32_t kStartBits = 1u << kStartBitCount;
 
   static uint32_t Load24(Bytes p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
-  static uint32_t StartBit(uint32_t hash) { return Mix32(hash) & (kStartBits - 1); }
+  /// The bit of a start from its (already mixed) hash; gram hashes are reused as they are.
+  static uint32_t StartBit(uint32_t hash) { return hash >> (32 - kStartBitCount); }
   static void SetBit(std::vector<uint64_t>& bits, uint32_t i) {
     bits[i >> 6] |= uint64_t{1} << (i & 63);
   }

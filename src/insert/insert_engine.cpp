@@ -75,7 +75,7 @@ class TGroupInsertion final {
     CollectData();
     PlaceImmediately();
     PlaceSorted();
-    if (!allInserted_) NotifyNotEnoughSpace(group_.grName, ClampToInt32(missing_));
+    if (!allInserted_) NotifyNotEnoughSpace(group_.grName, ClampToInt32(MissingBytes()));
     if (textDirectOverflow_) {
       NotifyNotEnoughSpace(group_.grName, ClampToInt32(textDirectMissing_));
       allInserted_ = false;
@@ -286,14 +286,28 @@ class TGroupInsertion final {
     }
     pointer.pnPtr = -1;
     allInserted_ = false;
-    if (table.ptSeekSame && !data.empty() &&
-        std::any_of(notInserted_.begin(), notInserted_.end(), [&](const std::string& failed) {
-          return failed.find(data) != std::string::npos;
-        }))
-      return;
-    notInserted_.push_back(data);
-    missing_ += slotLength;
+    failures_.push_back({data, slotLength, table.ptSeekSame});
   }
+
+  /// Bytes that found no room. Data of a seek-same table counts only when it does not occur
+  /// inside data that failed before it. Whether that earlier data was counted does not matter:
+  /// if it was not, it lies inside some still earlier counted data, and so does this.
+  int64_t MissingBytes() const {
+    std::vector<std::string_view> bytes;
+    bytes.reserve(failures_.size());
+    for (const TFailure& failure : failures_) bytes.push_back(failure.data);
+    const auto containers = FindContainers(bytes);
+    int64_t missing = 0;
+    for (size_t i = 0; i < failures_.size(); ++i)
+      if (!failures_[i].seekSame || containers[i].copy < 0) missing += failures_[i].slotLength;
+    return missing;
+  }
+
+  struct TFailure {
+    std::string_view data;
+    int32_t slotLength;
+    bool seekSame;
+  };
 
   TGroup& group_;
   std::span<uint8_t> rom_;
@@ -305,8 +319,7 @@ class TGroupInsertion final {
   std::vector<int32_t> newOffsets_;  ///< by global index, -1 while unplaced
   std::vector<std::string> data_;    ///< by global index
   std::vector<TTextStringInf> strings_;
-  std::vector<std::string> notInserted_;
-  int64_t missing_ = 0;
+  std::vector<TFailure> failures_;  ///< data that found no room, in the order it failed
   bool allInserted_ = true;
   bool textDirectOverflow_ = false;
   int64_t textDirectMissing_ = 0;

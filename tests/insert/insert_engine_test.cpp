@@ -176,6 +176,21 @@ TEST(InsertEngine, FailuresOfTablesWithoutSeekSameCountEachTime) {
   EXPECT_EQ(hooks.StartingWith("space"), std::vector<std::string>{"space Main 12"});
 }
 
+TEST(InsertEngine, FailingSeekSameDataInsideEarlierFailingDataCountsOnce) {
+  InsertFixture f;
+  HookLog hooks;
+  f.AddBlock(0x100, 2);
+  TPointerTable* plain = f.AddTable(u"Plain", 1, false);
+  TPointerTable* same = f.AddTable(u"Same");
+  f.AddPointer(plain, 0x00, "XXXXXXXX");   // fails first: 8
+  f.AddPointer(same, 0x02, "XXXX");        // inside the failed plain data: 0
+  f.AddPointer(same, 0x04, "ABCDEFGHIJ");  // 10
+  f.AddPointer(same, 0x06, "CDEFGH");      // inside the line above: 0
+  f.AddPointer(same, 0x08, "QQQ");         // 3
+  EXPECT_FALSE(f.Run());
+  EXPECT_EQ(hooks.StartingWith("space"), std::vector<std::string>{"space Main 21"});
+}
+
 TEST(InsertEngine, FixedPointerKeepsItsOffsetAndItsRoomIsTakenFirst) {
   InsertFixture f;
   f.AddBlock(0x100, 0x10);
