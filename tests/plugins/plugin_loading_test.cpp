@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,20 @@ TEST(PluginFolder, NoLibFolderLeavesTheListEmpty) {
   TDLLs list;
   LoadPlugins(list);
   EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(PluginFolder, OnlyTplFilesAreTriedWhateverTheirLetterCase) {
+  test::TempFolder folder;
+  const auto lib = folder.path() / "Lib";
+  std::filesystem::create_directory(lib);
+  const std::filesystem::path probe = TRELVAN_PLUGIN_FIXTURE_DIR "Lib/probe_none.tpl";
+  for (const char* name : {"Upper.TPL", "probe.tpl.bak", "probe.so", "tpl"})
+    std::filesystem::copy_file(probe, lib / name);
+  PluginFolderScope scope(folder.path().string() + "/");
+  TDLLs list;
+  LoadPlugins(list);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.First()->Name, u"Upper.TPL");
 }
 
 TEST(PluginFolder, CurrentListIsMadeByLoadingAndGoneAfterRelease) {
