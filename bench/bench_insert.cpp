@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -110,6 +111,24 @@ std::vector<std::string_view> SortedLikeTheEngine(const BenchGroup& g) {
 
 using Clock = std::chrono::steady_clock;
 
+/// Processor time of this thread: the machine may be shared, so wall time alone misleads.
+double ThreadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct Mark {
+  Clock::time_point wall;
+  double cpu;
+};
+Mark Now() {
+  return {Clock::now(), ThreadSeconds()};
+}
+double Wall(const Mark& a, const Mark& b) {
+  return std::chrono::duration<double>(b.wall - a.wall).count();
+}
+
 void BM_InsertGroupText(benchmark::State& state) {
   if (Plugins().Empty()) {
     state.SkipWithError("standard.tpl not found in " TRELVAN_BIN_DIR "/Lib");
@@ -117,32 +136,36 @@ void BM_InsertGroupText(benchmark::State& state) {
   }
   BenchGroup g(int32_t(state.range(0)));
   // The two unnamed pass starts mark containment and placement.
-  std::vector<Clock::time_point> marks;
+  std::vector<Mark> marks;
   int32_t missing = 0;
   TInsertionHooks hooks;
   hooks.ptrTableStarted = [&](const std::u16string& name, int32_t) {
-    if (name.empty()) marks.push_back(Clock::now());
+    if (name.empty()) marks.push_back(Now());
   };
   hooks.notEnoughSpace = [&](const std::u16string&, int32_t bytes) { missing += bytes; };
   const TInsertionHooks old = SetInsertionHooks(hooks);
-  double data = 0, containment = 0, placement = 0;
+  double wall[3] = {}, cpu[3] = {};
   bool allInserted = true;
   for (auto _ : state) {
     marks.clear();
     missing = 0;
-    const auto begin = Clock::now();
+    const Mark begin = Now();
     allInserted = InsertGroupText(*g.group, g.project, Plugins());
-    const auto end = Clock::now();
+    const Mark end = Now();
     if (marks.size() != 2) break;
-    data += std::chrono::duration<double>(marks[0] - begin).count();
-    containment += std::chrono::duration<double>(marks[1] - marks[0]).count();
-    placement += std::chrono::duration<double>(end - marks[1]).count();
+    const Mark* bounds[4] = {&begin, &marks[0], &marks[1], &end};
+    for (int i = 0; i < 3; ++i) {
+      wall[i] += Wall(*bounds[i], *bounds[i + 1]);
+      cpu[i] += bounds[i + 1]->cpu - bounds[i]->cpu;
+    }
   }
   SetInsertionHooks(old);
   const double runs = double(state.iterations());
-  state.counters["data_s"] = data / runs;
-  state.counters["containment_s"] = containment / runs;
-  state.counters["placement_s"] = placement / runs;
+  const char* names[3] = {"data", "containment", "placement"};
+  for (int i = 0; i < 3; ++i) {
+    state.counters[std::string(names[i]) + "_s"] = wall[i] / runs;
+    state.counters[std::string(names[i]) + "_cpu_s"] = cpu[i] / runs;
+  }
   state.counters["missing_bytes"] = missing;
   state.counters["all_inserted"] = allInserted;
 }
