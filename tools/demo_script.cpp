@@ -45,7 +45,7 @@ constexpr std::array kTemplates = {
     "A strange voice echoes through {p}.",
     "{n}: If you find {n2}, tell them {t} still waits.",
     "You cannot carry any more.",
-    "{n}: Bring me a {i} and I will show you the way to {p}.",
+    "{n}: Bring me the {i} and I will show you the way to {p}.",
     "The bridge to {t} was washed away last spring.",
     "Is this the {i} from {p}? Then the stories are true.",
     "{n} joined the party!",
