@@ -40,6 +40,15 @@ int64_t FirstInImage(int64_t start, int64_t step) {
   return start + (-start + step - 1) / step * step;
 }
 
+using TPositionSet = std::unordered_set<int32_t>;
+
+TPositionSet PositionsOf(const TPointerTable& table) {
+  TPositionSet positions;
+  positions.reserve(static_cast<size_t>(table.ptPointers.Count()));
+  for (const TPointer& pointer : table.ptPointers) positions.insert(pointer.pnPos);
+  return positions;
+}
+
 }  // namespace
 
 TDLL* CheckBeforeAddingPointers(const TProject& project, const TPointerTable& table,
@@ -63,10 +72,13 @@ TDLL* CheckBeforeAddingPointers(const TProject& project, const TPointerTable& ta
   return dll;
 }
 
-TAddPointersResult AddPointersList(int32_t BlockStart, int32_t BlockEnd, TProject& Project,
-                                   TDLL& DLL_, TPointerTable& PtrsList,
-                                   const std::u16string& ListFileName, int32_t ListIndex) {
-  TPointerTable& table = PtrsList;
+namespace {
+
+// AddPointersList with the positions the table holds already, kept up to date, so that a list
+// file of many lines does not collect them again for every line.
+TAddPointersResult AddRange(int32_t BlockStart, int32_t BlockEnd, TProject& Project, TDLL& DLL_,
+                            TPointerTable& table, const std::u16string& ListFileName,
+                            int32_t ListIndex, TPositionSet& existing) {
   TAddPointersResult result;
   NormalizeShift(table);
   const std::span<const uint8_t> rom(Project.tpROM);
@@ -91,8 +103,6 @@ TAddPointersResult AddPointersList(int32_t BlockStart, int32_t BlockEnd, TProjec
                   FormatW(GetMessageText(msg::ValueIsOutOfBounds), {0, highest}));
   }
 
-  std::unordered_set<int32_t> existing;
-  for (const TPointer& pointer : table.ptPointers) existing.insert(pointer.pnPos);
   const int32_t duplicateMessage =
       hasPointers ? msg::PointerIsAlreadyExist : msg::StringIsAlreadyExist;
 
@@ -139,6 +149,15 @@ TAddPointersResult AddPointersList(int32_t BlockStart, int32_t BlockEnd, TProjec
   return result;
 }
 
+}  // namespace
+
+TAddPointersResult AddPointersList(int32_t BlockStart, int32_t BlockEnd, TProject& Project,
+                                   TDLL& DLL_, TPointerTable& PtrsList,
+                                   const std::u16string& ListFileName, int32_t ListIndex) {
+  TPositionSet existing = PositionsOf(PtrsList);
+  return AddRange(BlockStart, BlockEnd, Project, DLL_, PtrsList, ListFileName, ListIndex, existing);
+}
+
 TAddPointersResult AddPointers(TProject& project, TPointerTable& table, TDLL& dll, int32_t start,
                                int32_t finish) {
   TROMImageGuard image(project);
@@ -156,6 +175,7 @@ TAddPointersResult PointersListAdd(TProject& project, TPointerTable& table, cons
   TROMImageGuard image(project);
   if (!image.Load(false, u"", -1)) return {};
   table.ptItemIndex = 0;
+  TPositionSet existing = PositionsOf(table);
   TAddPointersResult total;
   for (size_t i = 0; i < List.size(); ++i) {
     const auto line = static_cast<int32_t>(i);
@@ -170,7 +190,7 @@ TAddPointersResult PointersListAdd(TProject& project, TPointerTable& table, cons
                     FormatW(GetMessageText(msg::InvalidHexadecimalValue2), {bad}));
       continue;
     }
-    Merge(total, AddPointersList(*start, *finish, project, *dll, table, FileName, line));
+    Merge(total, AddRange(*start, *finish, project, *dll, table, FileName, line, existing));
     if (total.failed) break;
   }
   ReportFailure(total);
