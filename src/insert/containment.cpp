@@ -149,8 +149,12 @@ class ShortStrings final {
           pairs_[p[0] | (p[1] << 8)] = k;
           break;
         default: {
-          const size_t slot = Find(Key(s));
-          keys_[slot] = Key(s);
+          // The strings are distinct, so this walks to a free slot.
+          const uint64_t key = Key(s);
+          const size_t mask = keys_.size() - 1;
+          size_t slot = (key >> 7) & mask;
+          while (keys_[slot] != 0) slot = (slot + 1) & mask;
+          keys_[slot] = key;
           owners_[slot] = k;
           auto& starts = s.size() == 3 ? triples_ : quads_;
           if (starts.empty()) starts.assign(kStartBits / 64, 0);
@@ -172,9 +176,8 @@ class ShortStrings final {
       if (k > m && result[k].copy < 0) result[k] = {m, at};
     };
     auto lookUp = [&](int32_t at, int32_t len) {
-      const std::string_view window(s.data() + at, len);
-      const int32_t k = owners_[Find(Key(window))];
-      if (k >= 0 && strings_[k] == window) settle(k, at);
+      const int32_t k = Owner(std::string_view(s.data() + at, len));
+      if (k >= 0) settle(k, at);
     };
     for (int32_t i = 0; i < n; ++i) {
       if (singles_[p[i]] >= 0) settle(singles_[p[i]], i);
@@ -205,11 +208,13 @@ class ShortStrings final {
   /// Never 0, which marks a free slot.
   static uint64_t Key(std::string_view s) { return HashBytes(s) | 1; }
 
-  size_t Find(uint64_t key) const {
+  /// The wanted string with these bytes, -1 for none. Equal hashes are told apart by the bytes.
+  int32_t Owner(std::string_view bytes) const {
+    const uint64_t key = Key(bytes);
     const size_t mask = keys_.size() - 1;
-    size_t i = (key >> 7) & mask;
-    while (keys_[i] != 0 && keys_[i] != key) i = (i + 1) & mask;
-    return i;
+    for (size_t i = (key >> 7) & mask; keys_[i] != 0; i = (i + 1) & mask)
+      if (keys_[i] == key && strings_[owners_[i]] == bytes) return owners_[i];
+    return -1;
   }
 
   const std::vector<std::string_view>& strings_;

@@ -127,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, ContainmentRandom,
                                            RandomGroup{"Bytes", 256, 800, 1, 200},
                                            RandomGroup{"ShortOnly", 3, 500, 1, 7},
                                            RandomGroup{"AroundTheShortLimit", 3, 500, 8, 14},
+                                           RandomGroup{"LargerText", 12, 2000, 1, 150},
                                            RandomGroup{"LongOnly", 6, 300, 30, 300}),
                          [](const auto& info) { return std::string(info.param.name); });
 
