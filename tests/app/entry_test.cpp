@@ -41,9 +41,12 @@ TEST(Entry, ConsoleInsertionWithoutProjectFailsWithoutADisplay) {
 }
 
 TEST(Entry, SwitchesAreCaseSensitive) {
-  // "-I" is not the console switch: it starts the window, which needs a display.
-  const auto result = test::RunProgram(kProgram, {"-I"}, "", kNoDisplay);
-  EXPECT_NE(result.output.find("No display"), std::string::npos) << result.output;
+  // "-I" is not the console switch: the window is started instead, which fails here for want
+  // of a display (or of a window in a build without one), never by running the console driver.
+  const auto result = test::RunProgram(kProgram, {"-I", "project.tpx"}, "", kNoDisplay);
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_EQ(result.output.find("Loading"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("trelvan7 -i ProjectFileName"), std::string::npos) << result.output;
 }
 
 }  // namespace
