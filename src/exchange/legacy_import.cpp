@@ -31,11 +31,11 @@ constexpr uint32_t kShiftJis = 932;
 constexpr char16_t kTableFilesFilter[] = u"TBL files (*.tbl)|*.tbl|Any files (*.*)|*.*";
 constexpr char16_t kUnableToLoad[] = u"Unable to load file '%s'.";
 
-// Limits against hostile files: legacy projects are a few megabytes, and a pointer rarely holds
-// more than a handful of strings.
-constexpr uintmax_t kMaxFileSize = uintmax_t{256} << 20;
+// Limits against hostile files: legacy projects are a few megabytes with some ten thousand
+// pointers, and a pointer rarely holds more than a handful of strings.
+constexpr uintmax_t kMaxFileSize = uintmax_t{64} << 20;
 constexpr int32_t kMaxStringsPerText = 1024;
-constexpr int64_t kMaxImportedStrings = int64_t{1} << 21;
+constexpr int64_t kMaxImportedRecords = int64_t{1} << 21;  // pointers and strings
 
 /// Ends the import after its report has been made; `text` says why.
 struct EImportAborted {
@@ -115,6 +115,10 @@ class TLegacyImporter final {
   void NameTables();
 
   TDLL& SelectPlugin(TGroup& group, int32_t method);
+  void CountRecords(int32_t count) {
+    importedRecords_ += count;
+    if (importedRecords_ > kMaxImportedRecords) throw ELegacyFormatError();
+  }
   std::u16string ResolveFile(const std::string& stored, bool required);
 
   TProject& project_;
@@ -124,7 +128,7 @@ class TLegacyImporter final {
   TTrelvan6_StringList lines_;
   TLegacyReader reader_;
   TDLL* selected_ = nullptr;  // not reset per group: the last one chosen anywhere before
-  int64_t importedStrings_ = 0;
+  int64_t importedRecords_ = 0;
   std::string inputRom_;
   std::string outputRom_;
 };
@@ -423,6 +427,7 @@ void TLegacyImporter::ReadPointerRun(TGroupState& state, const TTableSet* tableS
 
 void TLegacyImporter::ReadPointer(TGroupState& state, TPointerTable& table, int32_t blockStart,
                                   int64_t& position) {
+  CountRecords(1);
   TPointer& pointer = *table.ptPointers.Add();
   pointer.pnPos = pointer.pnInsertPos = CheckedOffset(position);
   if (table.ptPointerSize > 0) {
@@ -465,8 +470,7 @@ void TLegacyImporter::ReadPointer(TGroupState& state, TPointerTable& table, int3
 void TLegacyImporter::ReadStringText(const TGroupState& state, TPointer& pointer, int32_t count,
                                      int32_t& cursor) {
   if (count > 0) {
-    importedStrings_ += count;
-    if (importedStrings_ > kMaxImportedStrings) throw ELegacyFormatError();
+    CountRecords(count);
     for (int32_t i = 0; i < count; ++i) pointer.pnStrings.Add();
   }
   if (cursor == kNoImportCursor && !pointer.pnStrings.Empty()) cursor = 0;
