@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace trelvan {
@@ -128,16 +129,17 @@ std::vector<int32_t> FirstEqualStrings(const std::vector<std::string_view>& stri
 }
 
 /// Finds the strings of 1 to kShortMax bytes inside the others by looking at every place of
-/// every string. Places are first filtered by small bit sets, so the work per place is a few
-/// cache-resident look-ups.
+/// every string. Places are first filtered by small bit sets of the starts of the strings still
+/// looked for, so the work per place is a few cache-resident look-ups; a string leaves the
+/// filters once it is found or once no later string can hold it.
 class ShortStrings final {
  public:
-  ShortStrings(const std::vector<std::string_view>& strings, const std::vector<int32_t>& wanted)
-      : strings_(strings) {
+  ShortStrings(const std::vector<std::string_view>& strings, std::vector<int32_t> wanted)
+      : strings_(strings), wanted_(std::move(wanted)) {
     singles_.fill(-1);
-    keys_.assign(TableSizeFor(wanted.size()), 0);
+    keys_.assign(TableSizeFor(wanted_.size()), 0);
     owners_.assign(keys_.size(), -1);
-    for (int32_t k : wanted) {
+    for (int32_t k : wanted_) {
       const std::string_view s = strings[k];
       const Bytes p = Data(s);
       switch (s.size()) {
@@ -156,24 +158,33 @@ class ShortStrings final {
           while (keys_[slot] != 0) slot = (slot + 1) & mask;
           keys_[slot] = key;
           owners_[slot] = k;
-          auto& starts = s.size() == 3 ? triples_ : quads_;
-          if (starts.empty()) starts.assign(kStartBits / 64, 0);
-          SetBit(starts, StartBit(s.size() == 3 ? Mix32(Load24(p)) : Mix32(Load32(p))));
+          Starts& starts = StartsOf(s);
+          if (starts.bits.empty()) starts.bits.assign(kStartBits / 64, 0);
+          const uint32_t bit = StartBit(s);
+          starts.bits[bit >> 6] |= uint64_t{1} << (bit & 63);
+          ++starts.counts[bit];
         }
       }
     }
+    live_ = wanted_.size();
   }
 
   /// Settles every wanted string after m found in string m and without an answer yet.
   /// `gramHashes` are m's gram hashes. Called for the strings in list order, so an answer is the
   /// earliest string holding the bytes and the first place in it.
-  void Scan(int32_t m, const std::vector<uint32_t>& gramHashes,
-            std::vector<TContainer>& result) const {
+  void Scan(int32_t m, const std::vector<uint32_t>& gramHashes, std::vector<TContainer>& result) {
+    // Strings up to m can only be held by earlier strings: they are settled for good.
+    for (; next_ < wanted_.size() && wanted_[next_] <= m; ++next_)
+      if (result[wanted_[next_]].copy < 0) Retire(wanted_[next_]);
+    if (live_ == 0) return;
     const std::string_view s = strings_[m];
     const Bytes p = Data(s);
     const auto n = int32_t(s.size());
     auto settle = [&](int32_t k, int32_t at) {
-      if (k > m && result[k].copy < 0) result[k] = {m, at};
+      if (k > m && result[k].copy < 0) {
+        result[k] = {m, at};
+        Retire(k);
+      }
     };
     auto lookUp = [&](int32_t at, int32_t len) {
       const int32_t k = Owner(std::string_view(s.data() + at, len));
@@ -183,9 +194,9 @@ class ShortStrings final {
       if (singles_[p[i]] >= 0) settle(singles_[p[i]], i);
       if (!pairs_.empty() && i + 2 <= n && pairs_[p[i] | (p[i + 1] << 8)] >= 0)
         settle(pairs_[p[i] | (p[i + 1] << 8)], i);
-      if (!triples_.empty() && i + 3 <= n && TestBit(triples_, StartBit(Mix32(Load24(p + i)))))
+      if (!triples_.bits.empty() && i + 3 <= n && triples_.Has(StartBit(Mix32(Load24(p + i)))))
         lookUp(i, 3);
-      if (!quads_.empty() && i + kGram <= n && TestBit(quads_, StartBit(gramHashes[i]))) {
+      if (!quads_.bits.empty() && i + kGram <= n && quads_.Has(StartBit(gramHashes[i]))) {
         const int32_t longest = std::min(kShortMax, n - i);
         for (int32_t len = kGram; len <= longest; ++len) lookUp(i, len);
       }
@@ -196,15 +207,38 @@ class ShortStrings final {
   static constexpr int32_t kStartBitCount = 22;
   static constexpr uint32_t kStartBits = 1u << kStartBitCount;
 
+  /// A bit set of the hashed starts of the strings still looked for, with a count per bit.
+  struct Starts {
+    std::vector<uint64_t> bits;
+    std::unordered_map<uint32_t, int32_t> counts;
+    bool Has(uint32_t bit) const { return bits[bit >> 6] >> (bit & 63) & 1; }
+  };
+
   static uint32_t Load24(Bytes p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
   /// The bit of a start from its (already mixed) hash; gram hashes are reused as they are.
   static uint32_t StartBit(uint32_t hash) { return hash >> (32 - kStartBitCount); }
-  static void SetBit(std::vector<uint64_t>& bits, uint32_t i) {
-    bits[i >> 6] |= uint64_t{1} << (i & 63);
+  static uint32_t StartBit(std::string_view s) {
+    const Bytes p = Data(s);
+    return StartBit(s.size() == 3 ? Mix32(Load24(p)) : Mix32(Load32(p)));
   }
-  static bool TestBit(const std::vector<uint64_t>& bits, uint32_t i) {
-    return bits[i >> 6] >> (i & 63) & 1;
+  Starts& StartsOf(std::string_view s) { return s.size() == 3 ? triples_ : quads_; }
+
+  /// Takes string k out of the filters.
+  void Retire(int32_t k) {
+    const std::string_view s = strings_[k];
+    const Bytes p = Data(s);
+    --live_;
+    if (s.size() == 1) {
+      singles_[p[0]] = -1;
+    } else if (s.size() == 2) {
+      pairs_[p[0] | (p[1] << 8)] = -1;
+    } else {
+      Starts& starts = StartsOf(s);
+      const uint32_t bit = StartBit(s);
+      if (--starts.counts[bit] == 0) starts.bits[bit >> 6] &= ~(uint64_t{1} << (bit & 63));
+    }
   }
+
   /// Never 0, which marks a free slot.
   static uint64_t Key(std::string_view s) { return HashBytes(s) | 1; }
 
@@ -218,11 +252,14 @@ class ShortStrings final {
   }
 
   const std::vector<std::string_view>& strings_;
+  std::vector<int32_t> wanted_;  ///< in list order
+  size_t next_ = 0;              ///< first wanted string that a later string may still hold
+  size_t live_ = 0;              ///< wanted strings still in the filters
   std::array<int32_t, 256> singles_{};
-  std::vector<int32_t> pairs_;     ///< owner by the two bytes, when there are 2-byte strings
-  std::vector<uint64_t> triples_;  ///< bit set of the 3-byte strings (hashed)
-  std::vector<uint64_t> quads_;    ///< bit set of the first gram of the longer ones (hashed)
-  std::vector<uint64_t> keys_;     ///< open addressing on the hash of the bytes
+  std::vector<int32_t> pairs_;  ///< owner by the two bytes, when there are 2-byte strings
+  Starts triples_;              ///< 3-byte strings
+  Starts quads_;                ///< the longer ones, by their first gram
+  std::vector<uint64_t> keys_;  ///< open addressing on the hash of the bytes
   std::vector<int32_t> owners_;
 };
 
@@ -279,8 +316,8 @@ std::vector<TContainer> FindContainers(const std::vector<std::string_view>& stri
     totalBytes += strings[k].size();
     if (!strings[k].empty() && int32_t(strings[k].size()) <= kShortMax) wantedShort.push_back(k);
   }
-  const ShortStrings shortStrings(strings, wantedShort);
   const int32_t lastShort = wantedShort.empty() ? -1 : wantedShort.back();
+  ShortStrings shortStrings(strings, std::move(wantedShort));
 
   std::vector<Gram> grams;
   grams.reserve(totalBytes * 2 / (kWindow + 1) + 16);
