@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "app/sinks.h"
@@ -19,6 +20,7 @@
 #include "support/files.h"
 #include "support/format.h"
 #include "support/paths.h"
+#include "support/text_reader_writer.h"
 #include "support/upper_case.h"
 #include "support/utf.h"
 #include "support/wide_string_list.h"
@@ -36,20 +38,20 @@ class TArchiveMembers final : public TMemberSource {
   /// Decodes the member names: UTF-8, or code page 866 for archives with DOS names.
   void DecodeNames(uint32_t codePage) {
     names_.clear();
+    byUpperName_.clear();
     const int32_t count = zip_.MemberCount();
     names_.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
       const std::string raw = zip_.MemberRawName(i);
-      names_.push_back(codePage == kCodePageUtf8Number ? FromUtf8(raw)
-                                                       : CodePageToWide(codePage, raw));
+      names_.push_back(codePage == kCodePageUtf8 ? FromUtf8(raw) : CodePageToWide(codePage, raw));
+      if (IsTopLevel(names_.back())) byUpperName_.try_emplace(UpperCaseW(names_.back()), i);
     }
   }
 
   /// The first top-level member with exactly that name (letter case aside); -1 for none.
   int32_t Find(std::u16string_view name) const {
-    for (size_t i = 0; i < names_.size(); ++i)
-      if (IsTopLevel(names_[i]) && SameTextW(names_[i], name)) return static_cast<int32_t>(i);
-    return -1;
+    const auto found = byUpperName_.find(UpperCaseW(name));
+    return found == byUpperName_.end() ? -1 : found->second;
   }
 
   /// The first top-level member whose extension is `extension` (letter case aside); -1 for none.
@@ -60,8 +62,12 @@ class TArchiveMembers final : public TMemberSource {
     return -1;
   }
 
-  std::optional<std::string> Extract(int32_t index) const {
-    return zip_.Extract(index, kMaxArchiveMemberSize);
+  /// The member's bytes. All members read for one project share one size budget, so a data
+  /// file that names the same member over and over cannot make us inflate it without end.
+  std::optional<std::string> Extract(int32_t index) {
+    auto data = zip_.Extract(index, kMaxArchiveMemberSize - extracted_);
+    if (data) extracted_ += data->size();
+    return data;
   }
 
   TMemberStatus ReadMember(const std::u16string& name, std::string& bytes) override {
@@ -74,8 +80,6 @@ class TArchiveMembers final : public TMemberSource {
   }
 
  private:
-  static constexpr uint32_t kCodePageUtf8Number = 65001;
-
   // Members live at the top of the archive; a name with a folder or a drive in it is never
   // the one a table or group name asks for.
   static bool IsTopLevel(std::u16string_view name) {
@@ -85,6 +89,8 @@ class TArchiveMembers final : public TMemberSource {
 
   const TZipReader& zip_;
   std::vector<std::u16string> names_;
+  std::unordered_map<std::u16string, int32_t> byUpperName_;  // first member of each name
+  size_t extracted_ = 0;
 };
 
 void SplitProjectFileName(TProject& project, const std::u16string& fileName) {
@@ -102,7 +108,7 @@ void SplitProjectFileName(TProject& project, const std::u16string& fileName) {
 }
 
 /// The emulator named by the first line of an older archive's "*.cfg" member, if it exists.
-void ReadEmulatorMember(TProject& project, const TArchiveMembers& members) {
+void ReadEmulatorMember(TProject& project, TArchiveMembers& members) {
   project.tpEmulator.clear();
   const int32_t index = members.FindByExtension(u".cfg");
   if (index < 0) return;
@@ -120,7 +126,7 @@ bool ReadArchive(TProject& project, const std::u16string& fileName, bool console
   SplitProjectFileName(project, fileName);
 
   TArchiveMembers members(zip);
-  members.DecodeNames(65001);
+  members.DecodeNames(kCodePageUtf8);
   ReadEmulatorMember(project, members);
   const TArchiveSettings settings = ReadArchiveComment(zip.Comment(), project.tpEmulator);
   project.tpEmulator = settings.emulator;

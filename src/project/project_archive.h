@@ -8,8 +8,8 @@
 
 namespace trelvan {
 
-/// No member of a project archive is inflated beyond this many bytes; larger ones count as
-/// damaged.
+/// Reading a project inflates at most this many bytes of archive members in all; a member that
+/// would go beyond counts as damaged.
 inline constexpr size_t kMaxArchiveMemberSize = size_t{256} << 20;
 
 /// Writes the project to tpDirectory + tpFileName as a project archive: one ".tbl" member per
