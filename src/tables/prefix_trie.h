@@ -91,10 +91,10 @@ class TPrefixTrie final {
     denseChild_.assign(branching.size() * 256, -1);
     for (size_t table = 0; table < branching.size(); ++table) {
       TNode& n = nodes_[branching[table]];
-      n.dense = static_cast<int32_t>(table * 256);
-      n.denseHigh = static_cast<uint16_t>(static_cast<unsigned>(edgeUnit_[n.edgeBegin]) >> 8);
+      const auto high = static_cast<int32_t>(static_cast<unsigned>(edgeUnit_[n.edgeBegin]) >> 8);
+      n.dense = static_cast<int32_t>(table * 256) | high;
       for (int32_t slot = n.edgeBegin; slot < n.edgeEnd; ++slot)
-        denseChild_[n.dense + (edgeUnit_[slot] & 0xFF)] = edgeChild_[slot];
+        denseChild_[table * 256 + (edgeUnit_[slot] & 0xFF)] = edgeChild_[slot];
     }
 
     rootPage_.assign(kPageCount, -1);
@@ -150,8 +150,9 @@ class TPrefixTrie final {
     int32_t value = -1;  // key index, -1 for none
     int32_t edgeBegin = 0;
     int32_t edgeEnd = 0;
-    int32_t dense = -1;      // offset of the full child table in denseChild_, or -1
-    uint16_t denseHigh = 0;  // the page the full child table covers
+    // The full child table: its offset in denseChild_ (a multiple of 256) plus the page it
+    // covers (the high byte of its units); -1 for none.
+    int32_t dense = -1;
   };
 
   static constexpr size_t kPageCount = sizeof(Unit) == 1 ? 1 : 256;
@@ -161,8 +162,8 @@ class TPrefixTrie final {
 
   int32_t Child(const TNode& n, Unit u) const {
     if (n.dense >= 0) {
-      if (static_cast<unsigned>(u) >> 8 != n.denseHigh) return -1;
-      return denseChild_[n.dense + (u & 0xFF)];
+      if (static_cast<int32_t>(static_cast<unsigned>(u) >> 8) != (n.dense & 0xFF)) return -1;
+      return denseChild_[(n.dense & ~0xFF) | (u & 0xFF)];
     }
     if (n.edgeEnd - n.edgeBegin <= kLinearLimit) {
       for (int32_t slot = n.edgeBegin; slot < n.edgeEnd; ++slot)
