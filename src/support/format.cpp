@@ -74,8 +74,8 @@ class TFormatter final {
 
   // Reads digits or an asterisk; false when the format ends on the way.
   bool ReadNumber(int64_t& value);
-  // One specification starting at the percent sign at `start`; false when the format ends in it.
-  bool Specification(size_t start);
+  // One format specifier starting at the percent sign at `start`; false when the format ends in it.
+  bool Specifier(size_t start);
   std::u16string Convert(char16_t type, const TFormatArg& arg, int64_t precision) const;
 
   std::u16string_view format_;
@@ -108,7 +108,7 @@ bool TFormatter::ReadNumber(int64_t& value) {
   return !AtEnd();
 }
 
-bool TFormatter::Specification(size_t start) {
+bool TFormatter::Specifier(size_t start) {
   int64_t width = 0;
   bool haveWidth = false;
   int64_t precision = -1;
@@ -319,7 +319,7 @@ std::u16string TFormatter::Run() {
       pos_ = percent + 2;
       continue;
     }
-    if (!Specification(percent)) break;
+    if (!Specifier(percent)) break;
   }
   return std::move(out_);
 }

@@ -109,12 +109,12 @@ struct TFormatArg {
       : kind(TFormatArgKind::Pointer) {}
 };
 
-/// Formats `format` with `args`. A specification is
+/// Formats `format` with `args`. A format specifier is
 ///   % [index:] [-] [width] [.precision] type
 /// with index, width and precision as decimal digits or "*" (taken from the next argument),
 /// and type one of d u x e f g n m p s in either case; "%%" gives one percent sign.
-/// A format that ends inside a specification drops it. Raises EConvertError on a character
-/// that cannot stand in a specification, a missing argument or an argument of the wrong kind;
+/// A format that ends inside a format specifier drops it. Raises EConvertError on a character
+/// that cannot stand in a format specifier, a missing argument or an argument of the wrong kind;
 /// it never reads past the argument list. Widths are capped at kMaxFormatWidth so that a
 /// hostile translated text cannot ask for gigabytes of blanks.
 ///

@@ -17,7 +17,7 @@ struct OkCase {
   std::u16string_view expected;
 };
 
-TEST(FormatW, FormatsEveryKindOfSpecification) {
+TEST(FormatW, FormatsEveryKindOfSpecifier) {
   const std::string narrow = "caf\xE9";  // system ANSI code page 1252
   const std::u16string wide = u"wide";
   const std::u16string nullPointer(sizeof(void*) * 2, u'0');
@@ -48,7 +48,7 @@ TEST(FormatW, FormatsEveryKindOfSpecification) {
       {u"%n|%n|%.0n|%n", {1234567.891, -1000.0, 999.0, 0.5}, u"1,234,567.89|-1,000.00|999|0.50"},
       {u"%m|%m", {1234.5, -7.0}, u"$1,234.50|-$7.00"},
       {u"%p", {nullptr}, nullPointer},
-      // A format that ends inside a specification drops it.
+      // A format that ends inside a format specifier drops it.
       {u"ab%5", {1}, u"ab"},
       {u"ab%1:", {1}, u"ab"},
       {u"ab%-", {1}, u"ab"},
