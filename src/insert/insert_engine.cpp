@@ -263,7 +263,7 @@ class TGroupInsertion final {
         return false;
       v = placed;
     }
-    if (v % table.EffectiveAlignment() != 0 || v > std::numeric_limits<int32_t>::max())
+    if (v < 0 || v % table.EffectiveAlignment() != 0 || v > std::numeric_limits<int32_t>::max())
       return false;
     TPointer& pointer = *e.Ptr;
     const auto at = static_cast<int32_t>(v);
