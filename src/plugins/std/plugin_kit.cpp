@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -132,7 +133,8 @@ void FreeList(TTextStrings* list) noexcept {
 
 int32_t ReturnBytes(const std::string& bytes, const uint8_t** out) noexcept {
   *out = nullptr;
-  if (bytes.empty()) return 0;
+  // The length crosses the boundary as a 32-bit count.
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return 0;
   auto* copy = static_cast<uint8_t*>(std::malloc(bytes.size()));
   if (!copy) return 0;
   std::memcpy(copy, bytes.data(), bytes.size());
