@@ -190,7 +190,7 @@ TEST_F(LegacyBadInputTest, InteractiveModeAsksForMissingFilesAndWritesNothing) {
       "[TRELVANPROJECT]\n[INPUTROM] = game.bin\n[OUTPUTROM] = out.bin\n[DEFINEGROUP] = G\n"
       "[TABLESSTART]\n"
       "lost.tbl\nfont.tbl\n[TABLESEND]\n[GROUPEND]\n[PROJECTEND]\n";
-  ScriptedLegacyResolver refuse;
+  ScriptedResolver refuse;
   EXPECT_FALSE(ImportText(text, false, &refuse));
   EXPECT_EQ(failure.text, FormatW(u"File \"%s\" not found.", {PathOf("lost.tbl")}));
   EXPECT_EQ(refuse.questions,
@@ -200,7 +200,7 @@ TEST_F(LegacyBadInputTest, InteractiveModeAsksForMissingFilesAndWritesNothing) {
   EXPECT_TRUE(sinks.console.empty());
 
   ResetProject(project);
-  ScriptedLegacyResolver replace;
+  ScriptedResolver replace;
   replace.answer = true;
   replace.chosen = PathOf("tbl/font.tbl");
   ASSERT_TRUE(ImportText(text, false, &replace)) << ToUtf8(failure.text);

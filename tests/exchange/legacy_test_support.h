@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/recording_sinks.h"
+#include "common/scripted_resolver.h"
 #include "common/temp_folder.h"
 #include "exchange/legacy_import.h"
 #include "model/project.h"
@@ -56,26 +57,5 @@ class LegacyImportTest : public ::testing::Test {
   std::u16string previousPluginFolder_;
 };
 
-/// Answers the questions about missing files from a script and records them.
-class ScriptedLegacyResolver final : public TFileNameResolver {
- public:
-  void SetFileFilter(const std::u16string& filter) override { filters.push_back(filter); }
-  bool AskForReplacement(const std::u16string& text, bool required) override {
-    questions.push_back(text);
-    requiredFlags.push_back(required);
-    return answer;
-  }
-  std::optional<std::u16string> ChooseFile(const std::u16string& initialPath) override {
-    dialogStarts.push_back(initialPath);
-    return chosen;
-  }
-
-  bool answer = false;
-  std::optional<std::u16string> chosen;
-  std::vector<std::u16string> filters;
-  std::vector<std::u16string> questions;
-  std::vector<bool> requiredFlags;
-  std::vector<std::u16string> dialogStarts;
-};
 
 }  // namespace trelvan::test

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/scripted_resolver.h"
 #include "model/project.h"
 #include "project/file_name_resolution.h"
 
@@ -80,27 +81,6 @@ std::optional<ZipDirectory> ReadZipDirectory(std::string_view archive);
 /// The uncompressed bytes of every member, in archive order, read with libzip.
 std::vector<std::pair<std::string, std::string>> ReadZipMembers(const std::filesystem::path& file);
 
-/// Answers the questions of the file-name resolution from a script and records them.
-class ScriptedResolver final : public TFileNameResolver {
- public:
-  void SetFileFilter(const std::u16string& filter) override { filters.push_back(filter); }
-  bool AskForReplacement(const std::u16string& text, bool required) override {
-    questions.push_back(text);
-    requiredFlags.push_back(required);
-    return answer;
-  }
-  std::optional<std::u16string> ChooseFile(const std::u16string& initialPath) override {
-    dialogStarts.push_back(initialPath);
-    return chosen;
-  }
-
-  bool answer = false;
-  std::optional<std::u16string> chosen;
-  std::vector<std::u16string> filters;
-  std::vector<std::u16string> questions;
-  std::vector<bool> requiredFlags;
-  std::vector<std::u16string> dialogStarts;
-};
 
 /// A UTF-16 path text of a file-system path.
 std::u16string WidePath(const std::filesystem::path& path);
