@@ -146,6 +146,15 @@ void FreeBytes(const uint8_t* bytes) noexcept {
   std::free(const_cast<uint8_t*>(bytes));
 }
 
+int32_t ReturnConcatenated(const TTextStrings* list, const uint8_t** out) noexcept {
+  *out = nullptr;
+  return Guarded<int32_t>(0, [&] {
+    std::string data = Concatenate(ReadList(list));
+    if (State().maxCodes > 0) data = FitTo(std::move(data), State().maxCodes);
+    return ReturnBytes(data, out);
+  });
+}
+
 int32_t ReturnDescription(std::string_view text, const uint8_t** out) noexcept {
   *out = nullptr;
   return Guarded<int32_t>(0, [&] { return ReturnBytes("\xEF\xBB\xBF" + std::string(text), out); });

@@ -55,6 +55,9 @@ void FreeList(TTextStrings* list) noexcept;
 /// Hands `bytes` to the host in plug-in memory; returns their length (0 and nil on failure).
 int32_t ReturnBytes(const std::string& bytes, const uint8_t** out) noexcept;
 void FreeBytes(const uint8_t* bytes) noexcept;
+/// The strings of the list one after another, cut or zero-padded to MaxCodes bytes when it is
+/// above 0, handed to the host as by ReturnBytes.
+int32_t ReturnConcatenated(const TTextStrings* list, const uint8_t** out) noexcept;
 /// A description for the host: the UTF-8 byte-order mark, then `text`.
 int32_t ReturnDescription(std::string_view text, const uint8_t** out) noexcept;
 

@@ -19,12 +19,7 @@ TRELVAN_PLUGIN_EXPORT TTextStrings* GetStrings(int32_t X, int32_t Size) {
 }
 
 TRELVAN_PLUGIN_EXPORT int32_t GetData(const TTextStrings* TextStrings, const uint8_t** Data) {
-  *Data = nullptr;
-  return Guarded<int32_t>(0, [&] {
-    std::string data = Concatenate(ReadList(TextStrings));
-    if (State().maxCodes > 0) data = FitTo(std::move(data), State().maxCodes);
-    return ReturnBytes(data, Data);
-  });
+  return ReturnConcatenated(TextStrings, Data);
 }
 
 TRELVAN_PLUGIN_EXPORT int32_t NeedEnd(void) {
