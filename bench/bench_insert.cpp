@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/sinks.h"
 #include "insert/best_fit.h"
 #include "insert/containment.h"
 #include "insert/insert_engine.h"
 #include "model/project.h"
 #include "plugins/plugin_host.h"
+#include "support/sinks.h"
 #include "support/utf.h"
 
 namespace trelvan {

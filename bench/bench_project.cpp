@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "app/sinks.h"
 #include "model/project.h"
 #include "plugins/plugin_host.h"
 #include "project/project_archive.h"
 #include "support/code_pages.h"
+#include "support/sinks.h"
 #include "support/utf.h"
 #include "tables/table_items.h"
 
@@ -133,7 +133,7 @@ void BM_OpenProject(benchmark::State& state) {
   const LargeProject& large = Fixture();
   for (auto _ : state) {
     TProject project;
-    if (!ReadProjectFile(project, large.file, true)) state.SkipWithError("open failed");
+    if (!ReadProjectArchive(project, large.file, true)) state.SkipWithError("open failed");
     benchmark::DoNotOptimize(project.tpGroups.Count());
   }
   SetMemoryCounters(state, large);
@@ -142,7 +142,7 @@ void BM_OpenProject(benchmark::State& state) {
 void BM_SaveProject(benchmark::State& state) {
   const LargeProject& large = Fixture();
   TProject project;
-  if (!ReadProjectFile(project, large.file, true)) state.SkipWithError("open failed");
+  if (!ReadProjectArchive(project, large.file, true)) state.SkipWithError("open failed");
   for (auto _ : state) {
     if (!WriteProjectArchive(project)) state.SkipWithError("save failed");
   }

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/sinks.h"
 #include "demo_script.h"
 #include "model/project.h"
 #include "project/project_archive.h"
 #include "support/code_pages.h"
+#include "support/sinks.h"
 #include "support/utf.h"
 #include "tables/table_items.h"
 #include "tables/tbl_file.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/sinks.h"
+#include "support/sinks.h"
 
 namespace trelvan {
 

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "app/console_hooks.h"
+#include "exchange/project_file.h"
 #include "insert/insert_engine.h"
 #include "loc/number_text.h"
 #include "model/rom_image.h"
 #include "plugins/plugin_host.h"
 #include "project/atomic_file.h"
-#include "project/project_archive.h"
 #include "support/code_pages.h"
 #include "support/files.h"
 #include "support/format.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/sinks.h"
 #include "model/project.h"
+#include "support/sinks.h"
 
 namespace trelvan {
 

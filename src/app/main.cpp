@@ -4,12 +4,9 @@
 #include "app/console_insertion.h"
 #include "app/terminal.h"
 #include "app/usage.h"
+#include "app/window_launcher.h"
 #include "support/utf.h"
 #include "version.h"
-
-#if TRELVAN_ENABLE_GUI
-#include "ui/application.h"
-#endif
 
 namespace {
 
@@ -30,10 +27,5 @@ int main(int argc, char** argv) {
                                         trelvan::ProgramFolder(), project);
   }
   if (argc > 1 && std::strcmp(argv[1], "-?") == 0) return RunUsage();
-#if TRELVAN_ENABLE_GUI
-  return trelvan::ui::RunWindowedApplication(argc, argv);
-#else
-  trelvan::TerminalWriteLn(u"This build has no window; use \"trelvan7 -i ProjectFileName\".");
-  return 2;
-#endif
+  return trelvan::StartWindowProgram(argc, argv);
 }

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/sinks.h"
 #include "exchange/legacy_reader.h"
 #include "exchange/legacy_string_text.h"
 #include "loc/message_table.h"
@@ -20,6 +19,7 @@
 #include "support/files.h"
 #include "support/format.h"
 #include "support/paths.h"
+#include "support/sinks.h"
 #include "support/utf.h"
 #include "tables/tbl_file.h"
 

@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/sinks.h"
 #include "insert/best_fit.h"
 #include "insert/containment.h"
 #include "insert/free_ranges.h"
+#include "model/string_codec.h"
 #include "plugins/plugin_calls.h"
 #include "pointers/pointer_arithmetic.h"
+#include "support/sinks.h"
 #include "support/utf.h"
 #include "tables/text_codec.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/pointer_table.h"
-#include "model/record_list.h"
+#include "support/record_list.h"
 
 namespace trelvan {
 

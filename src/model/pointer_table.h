@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/record_list.h"
+#include "support/record_list.h"
 #include "tables/table.h"
 
 namespace trelvan {
@@ -27,11 +27,11 @@ struct TString {
 using TKStrings = TRecordList<TString>;
 
 struct TPointer {
-  int32_t pnPos = 0;        ///< shown as pnSrcPtrPos
-  int32_t pnPtr = 0;        ///< target offset as read from the source ROM
+  int32_t pnPos = 0;           ///< shown as pnSrcPtrPos
+  int32_t pnPtr = 0;           ///< target offset as read from the source ROM
   TTable* pnTable1 = nullptr;  ///< decoding table, shown as pnSrcTable
   TTable* pnTable2 = nullptr;  ///< encoding table, shown as pnDestTable
-  int32_t pnReference = 0;  ///< shown as pnSrcReference
+  int32_t pnReference = 0;     ///< shown as pnSrcReference
   bool pnFixed = false;
   int32_t pnInsertPos = 0;  ///< shown as pnDestPtrPos
   int32_t pnInsertRef = 0;  ///< shown as pnDestReference
@@ -41,7 +41,13 @@ struct TPointer {
 using TPointers = TRecordList<TPointer>;
 
 /// Variable kinds and their sizes in bytes.
-enum TVariableType : uint8_t { vtByte = 0, vtWord = 1, vtShortInt = 2, vtSmallInt = 3, vtLongInt = 4 };
+enum TVariableType : uint8_t {
+  vtByte = 0,
+  vtWord = 1,
+  vtShortInt = 2,
+  vtSmallInt = 3,
+  vtLongInt = 4
+};
 int32_t VariableTypeSize(uint8_t vrType);
 
 struct TVariable {

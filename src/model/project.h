@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/group.h"
-#include "model/record_list.h"
+#include "support/record_list.h"
 #include "tables/table.h"
 
 namespace trelvan {
@@ -18,13 +18,13 @@ struct TProject {
   bool tpSaved = false;
   std::u16string tpSourceROM;
   std::u16string tpDestinationROM;
-  std::u16string tpFileName;   ///< project file name without its folder
+  std::u16string tpFileName;  ///< project file name without its folder
   std::u16string tpEmulator;
   std::u16string tpDirectory;  ///< folder of the project file, ending with a separator
   TGroups tpGroups;
   TTables tpTables;
-  int32_t tpCodePage = 0;  ///< index into the program's code-page list, not a number
-  int32_t tpFlags = 1;     ///< bit 0: line breaks are shown as line ends
+  int32_t tpCodePage = 0;      ///< index into the program's code-page list, not a number
+  int32_t tpFlags = 1;         ///< bit 0: line breaks are shown as line ends
   std::vector<uint8_t> tpROM;  ///< ROM image while an operation needs it
 
   int32_t tpROMSize() const { return static_cast<int32_t>(tpROM.size()); }

@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/sinks.h"
 #include "loc/message_table.h"
 #include "support/format.h"
+#include "support/sinks.h"
 #include "support/utf.h"
 
 namespace trelvan {

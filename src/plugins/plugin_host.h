@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "model/record_list.h"
 #include "plugins/dynamic_library.h"
+#include "support/record_list.h"
 
 // The host looks the exports up by name; keep the plug-in side prototypes out of scope.
 #define TRELVAN_PLUGIN_HOST_SIDE

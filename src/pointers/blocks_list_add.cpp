@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "app/sinks.h"
 #include "loc/message_table.h"
 #include "pointers/list_file.h"
 #include "support/format.h"
+#include "support/sinks.h"
 
 namespace trelvan {
 namespace {

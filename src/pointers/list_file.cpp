@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "app/sinks.h"
 #include "loc/message_table.h"
 #include "support/code_paged_string_list.h"
 #include "support/format.h"
+#include "support/sinks.h"
 #include "support/utf.h"
 
 namespace trelvan {

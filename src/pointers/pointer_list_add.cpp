@@ -5,7 +5,6 @@
 #include <span>
 #include <unordered_set>
 
-#include "app/sinks.h"
 #include "loc/message_table.h"
 #include "model/group.h"
 #include "model/rom_image.h"
@@ -14,6 +13,7 @@
 #include "pointers/pointer_arithmetic.h"
 #include "pointers/text_extraction.h"
 #include "support/format.h"
+#include "support/sinks.h"
 #include "support/utf.h"
 
 namespace trelvan {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "model/string_codec.h"
 #include "plugins/plugin_calls.h"
 #include "pointers/pointer_arithmetic.h"
 #include "tables/text_codec.h"

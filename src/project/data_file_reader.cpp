@@ -4,7 +4,6 @@
 #include <exception>
 #include <vector>
 
-#include "app/sinks.h"
 #include "loc/message_table.h"
 #include "model/rom_image.h"
 #include "pointers/text_extraction.h"
@@ -13,6 +12,7 @@
 #include "project/group_text.h"
 #include "support/code_pages.h"
 #include "support/format.h"
+#include "support/sinks.h"
 #include "support/utf.h"
 #include "tables/tbl_file.h"
 

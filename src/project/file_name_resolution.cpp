@@ -1,11 +1,11 @@
 #include "project/file_name_resolution.h"
 
-#include "app/sinks.h"
 #include "loc/message_table.h"
 #include "support/code_pages.h"
 #include "support/files.h"
 #include "support/format.h"
 #include "support/paths.h"
+#include "support/sinks.h"
 #include "support/utf.h"
 
 namespace trelvan {

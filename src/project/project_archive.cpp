@@ -7,8 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/sinks.h"
-#include "exchange/legacy_import.h"
 #include "loc/message_table.h"
 #include "model/project_lifecycle.h"
 #include "project/archive_comment.h"
@@ -20,6 +18,7 @@
 #include "support/files.h"
 #include "support/format.h"
 #include "support/paths.h"
+#include "support/sinks.h"
 #include "support/text_reader_writer.h"
 #include "support/upper_case.h"
 #include "support/utf.h"
@@ -177,29 +176,17 @@ bool WriteProjectArchive(const TProject& project) {
   return written;
 }
 
-bool ReadProjectFile(TProject& project, const std::u16string& fileName, bool consoleMode,
-                     TFileNameResolver* resolver) {
+bool ReadProjectArchive(TProject& project, const std::u16string& fileName, bool consoleMode,
+                        TFileNameResolver* resolver) {
   bool ok = false;
-  if (UpperCaseW(ExtractFileExt(fileName)) == u".TPJ") {
-    ok = ImportLegacyProject(project, fileName, consoleMode, resolver);
-  } else {
-    try {
-      ok = ReadArchive(project, fileName, consoleMode, resolver);
-    } catch (const std::exception&) {
-      ok = false;
-    }
-    if (!ok && consoleMode) ConsoleWriteLn(FormatW(u"Unable to load file '%s'.", {fileName}));
+  try {
+    ok = ReadArchive(project, fileName, consoleMode, resolver);
+  } catch (const std::exception&) {
+    ok = false;
   }
+  if (!ok && consoleMode) ConsoleWriteLn(FormatW(u"Unable to load file '%s'.", {fileName}));
   if (!ok) ResetProject(project);
   return ok;
-}
-
-TProject* OpenProjectFile(TProjects& projects, const std::u16string& fileName, bool consoleMode,
-                          TFileNameResolver* resolver) {
-  TProject* project = projects.Add();
-  if (ReadProjectFile(*project, fileName, consoleMode, resolver)) return project;
-  ReleaseProject(projects, project);
-  return nullptr;
 }
 
 }  // namespace trelvan

@@ -18,16 +18,11 @@ inline constexpr size_t kMaxArchiveMemberSize = size_t{256} << 20;
 /// an error box (SaveFileError) is reported. The project's flags are not changed.
 bool WriteProjectArchive(const TProject& project);
 
-/// Reads a project file into a fresh project: a ".tpj" file through the legacy importer, any
-/// other file as a project archive. Sets tpDirectory and tpFileName from `fileName`. Problems
-/// are reported on the console in console mode; interactively `resolver` (may be nil) answers
-/// the questions about missing ROM files. On false the project has been reset to its defaults.
-bool ReadProjectFile(TProject& project, const std::u16string& fileName, bool consoleMode,
-                     TFileNameResolver* resolver = nullptr);
-
-/// Appends a new project to `projects` and reads `fileName` into it. On failure the project is
-/// removed and released again, so no half-read project stays in the list, and nil is returned.
-TProject* OpenProjectFile(TProjects& projects, const std::u16string& fileName, bool consoleMode,
-                          TFileNameResolver* resolver = nullptr);
+/// Reads a project archive into a fresh project and sets tpDirectory and tpFileName from
+/// `fileName`. Problems are reported on the console in console mode; interactively `resolver`
+/// (may be nil) answers the questions about missing ROM files. On false the project has been
+/// reset to its defaults.
+bool ReadProjectArchive(TProject& project, const std::u16string& fileName, bool consoleMode,
+                        TFileNameResolver* resolver = nullptr);
 
 }  // namespace trelvan

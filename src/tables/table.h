@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/record_list.h"
+#include "support/record_list.h"
 #include "tables/table_index.h"
 
 namespace trelvan {

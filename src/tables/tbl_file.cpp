@@ -4,10 +4,10 @@
 #include <fstream>
 #include <vector>
 
-#include "app/sinks.h"
 #include "loc/message_table.h"
 #include "support/code_paged_string_list.h"
 #include "support/escape_text.h"
+#include "support/sinks.h"
 #include "support/text_reader_writer.h"
 #include "support/upper_case.h"
 #include "support/utf.h"

@@ -152,12 +152,6 @@ std::u16string HexDumpBytes(std::string_view bytes) {
   return out;
 }
 
-std::u16string DecodeString(const TPointerTable& ptrTable, const TTable* table,
-                            std::string_view bytes, bool lineBreakFlag) {
-  if (!table) return HexDumpBytes(bytes);
-  return DecodeBytes(*table, bytes, lineBreakFlag, ptrTable.ptCharSize);
-}
-
 void EncodeTextTo(std::string& out, const TTable& table, std::u16string_view text, int32_t charSize,
                   bool lineBreakFlag) {
   const size_t unit = UnitOf(charSize);
@@ -223,20 +217,6 @@ std::string EncodeText(const TTable& table, std::u16string_view text, int32_t ch
   std::string out;
   EncodeTextTo(out, table, text, charSize, lineBreakFlag);
   return out;
-}
-
-std::optional<std::vector<std::string>> EncodeStrings(const TTable* table, const TKStrings* strings,
-                                                      int32_t charSize, bool lineBreakFlag) {
-  if (!strings) return std::nullopt;
-  std::vector<std::string> result;
-  result.reserve(strings->Count());
-  for (const TString& string : *strings) {
-    if (table)
-      result.push_back(EncodeText(*table, string.stNew, charSize, lineBreakFlag));
-    else
-      result.push_back(string.stOriginal);
-  }
-  return result;
 }
 
 }  // namespace trelvan

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "model/pointer_table.h"
 #include "tables/table.h"
 
 namespace trelvan {
@@ -31,10 +30,6 @@ void DecodeBytesTo(std::u16string& out, const TTable& table, std::string_view by
 /// Every byte as a code escape.
 std::u16string HexDumpBytes(std::string_view bytes);
 
-/// DecodeBytes with the pointer table's ptCharSize, or HexDumpBytes when there is no table.
-std::u16string DecodeString(const TPointerTable& ptrTable, const TTable* table,
-                            std::string_view bytes, bool lineBreakFlag);
-
 /// Text to game bytes: characters by the longest matching text, code escapes as their bytes,
 /// line ends as the default line break when `lineBreakFlag` is set; every code is padded with
 /// zero bytes to a multiple of `charSize`. Code units the table cannot express are dropped.
@@ -43,11 +38,5 @@ std::string EncodeText(const TTable& table, std::u16string_view text, int32_t ch
 /// Appends the encoded bytes to `out`; the padding counts from the start of what it appends.
 void EncodeTextTo(std::string& out, const TTable& table, std::u16string_view text, int32_t charSize,
                   bool lineBreakFlag);
-
-/// The bytes to insert for the strings of one pointer, in order: EncodeText of each stNew, or
-/// a copy of stOriginal when there is no table. Nothing for nil strings. The plug-in layer turns
-/// the result into its exchange list.
-std::optional<std::vector<std::string>> EncodeStrings(const TTable* table, const TKStrings* strings,
-                                                      int32_t charSize, bool lineBreakFlag);
 
 }  // namespace trelvan

@@ -12,6 +12,7 @@
 #include "common/recording_sinks.h"
 #include "common/run_program.h"
 #include "common/temp_folder.h"
+#include "exchange/project_file.h"
 #include "model/project.h"
 #include "plugins/plugin_host.h"
 #include "project/project_archive.h"

@@ -16,10 +16,11 @@ const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_Q
 TEST(Entry, UsagePrintsSixLinesThenWaitsForEnter) {
   const auto result = test::RunProgram(kProgram, {"-?"}, "\n", kNoDisplay);
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output, std::string("Trelvan ") + TRELVAN_VERSION +
-                               "\n\nTo open project from console, type:\n\ttrelvan7 ProjectFileName\n"
-                               "To insert text from project to output rom, type:\n"
-                               "\ttrelvan7 -i ProjectFileName\n");
+  EXPECT_EQ(result.output,
+            std::string("Trelvan ") + TRELVAN_VERSION +
+                "\n\nTo open project from console, type:\n\ttrelvan7 ProjectFileName\n"
+                "To insert text from project to output rom, type:\n"
+                "\ttrelvan7 -i ProjectFileName\n");
 }
 
 TEST(Entry, UsageEndsAtEndOfInputToo) {
@@ -47,6 +48,20 @@ TEST(Entry, SwitchesAreCaseSensitive) {
   EXPECT_NE(result.exitCode, 0);
   EXPECT_EQ(result.output.find("Loading"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("trelvan7 -i ProjectFileName"), std::string::npos) << result.output;
+}
+
+TEST(Entry, ConsoleModesLoadNoGuiLibrary) {
+  // The dynamic loader lists every library it opens; none of Qt, X11 or GL may be among them.
+  const std::vector<std::vector<std::string>> runs = {{"-?"}, {"-i", "none.tpx"}};
+  for (const auto& args : runs) {
+    std::vector<std::string> environment = kNoDisplay;
+    environment.push_back("LD_DEBUG=libs");
+    const auto result = test::RunProgram(kProgram, args, "", environment);
+    ASSERT_NE(result.output.find("calling init"), std::string::npos)
+        << "the loader printed nothing: " << result.output;
+    for (const char* library : {"libQt", "libX11", "libGL", "libxcb"})
+      EXPECT_EQ(result.output.find(library), std::string::npos) << args[0] << ": " << library;
+  }
 }
 
 }  // namespace

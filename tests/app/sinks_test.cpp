@@ -1,4 +1,4 @@
-#include "app/sinks.h"
+#include "support/sinks.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sinks.h"
+#include "support/sinks.h"
 
 namespace trelvan::test {
 

@@ -4,10 +4,10 @@
 #include <map>
 #include <string>
 
+#include "exchange/project_file.h"
 #include "legacy_test_support.h"
 #include "loc/message_table.h"
 #include "model/project_lifecycle.h"
-#include "project/project_archive.h"
 #include "support/format.h"
 #include "support/utf.h"
 

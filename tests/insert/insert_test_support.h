@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/sinks.h"
 #include "insert/insert_engine.h"
 #include "model/project.h"
 #include "plugins/plugin_host.h"
+#include "support/sinks.h"
 #include "support/utf.h"
 
 namespace trelvan::test {

@@ -1,4 +1,4 @@
-#include "model/record_list.h"
+#include "support/record_list.h"
 
 #include <gtest/gtest.h>
 

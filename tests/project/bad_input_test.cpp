@@ -6,6 +6,7 @@
 
 #include "common/recording_sinks.h"
 #include "common/temp_folder.h"
+#include "exchange/project_file.h"
 #include "project/hand_made_project.h"
 #include "project/project_archive.h"
 #include "support/utf.h"

@@ -121,7 +121,7 @@ TEST_F(FileNameResolutionTest, ReplacedRomOnOpenMarksTheProjectModified) {
   resolver.answer = true;
   resolver.chosen = Under("elsewhere/moved.rom");
   TProject project;
-  ASSERT_TRUE(ReadProjectFile(project, Under("proj/p.tpx"), false, &resolver));
+  ASSERT_TRUE(ReadProjectArchive(project, Under("proj/p.tpx"), false, &resolver));
   EXPECT_EQ(resolver.filters, std::vector<std::u16string>{u"Any files (*.*)|*.*"});
   EXPECT_EQ(project.tpSourceROM, Under("elsewhere/moved.rom"));
   EXPECT_FALSE(project.tpSaved);

@@ -96,7 +96,7 @@ TEST(FuzzTest, MutatedArchivesAreReadOrRefusedCleanly) {
   for (int i = 0; i < 1500; ++i) {
     folder.WriteFile("p.tpx", Mutate(archive, random));
     TProject target;
-    if (!ReadProjectFile(target, WidePath(folder.path() / "p.tpx"), (i % 2) == 0)) {
+    if (!ReadProjectArchive(target, WidePath(folder.path() / "p.tpx"), (i % 2) == 0)) {
       EXPECT_EQ(target.tpGroups.Count(), 0) << i;
       EXPECT_EQ(target.tpTables.Count(), 0) << i;
     }

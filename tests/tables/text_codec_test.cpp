@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/string_codec.h"
 #include "support/utf.h"
 #include "tables/table_fixtures.h"
 #include "tables/table_items.h"

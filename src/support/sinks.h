@@ -17,9 +17,9 @@ enum TMessageKind : int32_t {
 };
 
 /// kind, source name (empty for none), zero-based line (-1 for none), to-list flag, text.
-using TReportMessageProc = std::function<void(int32_t kind, const std::u16string& source,
-                                              int32_t line, bool toList,
-                                              const std::u16string& text)>;
+using TReportMessageProc =
+    std::function<void(int32_t kind, const std::u16string& source, int32_t line, bool toList,
+                       const std::u16string& text)>;
 using TConsoleWriteProc = std::function<void(const std::u16string& text)>;
 
 /// The five hooks through which the insertion engine reports its progress.

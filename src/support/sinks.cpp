@@ -1,4 +1,4 @@
-#include "app/sinks.h"
+#include "support/sinks.h"
 
 #include <utility>
 
@@ -23,10 +23,16 @@ void ReportMessage(int32_t kind, const std::u16string& source, int32_t line, boo
   CallIfSet(reportMessageSlot, kind, source, line, toList, text);
 }
 
-void ConsoleWrite(const std::u16string& text) { CallIfSet(consoleWriteSlot, text); }
-void ConsoleWriteLn(const std::u16string& text) { CallIfSet(consoleWriteLnSlot, text); }
+void ConsoleWrite(const std::u16string& text) {
+  CallIfSet(consoleWriteSlot, text);
+}
+void ConsoleWriteLn(const std::u16string& text) {
+  CallIfSet(consoleWriteLnSlot, text);
+}
 
-const TInsertionHooks& InsertionHooks() { return insertionHooksSlot; }
+const TInsertionHooks& InsertionHooks() {
+  return insertionHooksSlot;
+}
 
 void NotifyGroupStarted(const std::u16string& groupName, int32_t total) {
   CallIfSet(insertionHooksSlot.groupStarted, groupName, total);
@@ -34,8 +40,12 @@ void NotifyGroupStarted(const std::u16string& groupName, int32_t total) {
 void NotifyPtrTableStarted(const std::u16string& ptrTableName, int32_t total) {
   CallIfSet(insertionHooksSlot.ptrTableStarted, ptrTableName, total);
 }
-void NotifyPtrTableProgress(int32_t step) { CallIfSet(insertionHooksSlot.ptrTableProgress, step); }
-void NotifyGroupProgress(int32_t step) { CallIfSet(insertionHooksSlot.groupProgress, step); }
+void NotifyPtrTableProgress(int32_t step) {
+  CallIfSet(insertionHooksSlot.ptrTableProgress, step);
+}
+void NotifyGroupProgress(int32_t step) {
+  CallIfSet(insertionHooksSlot.groupProgress, step);
+}
 void NotifyNotEnoughSpace(const std::u16string& groupName, int32_t missingBytes) {
   CallIfSet(insertionHooksSlot.notEnoughSpace, groupName, missingBytes);
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/pointer_table.h"
+#include "tables/table.h"
+
+namespace trelvan {
+
+/// DecodeBytes with the pointer table's ptCharSize, or HexDumpBytes when there is no table.
+std::u16string DecodeString(const TPointerTable& ptrTable, const TTable* table,
+                            std::string_view bytes, bool lineBreakFlag);
+
+/// The bytes to insert for the strings of one pointer, in order: EncodeText of each stNew, or
+/// a copy of stOriginal when there is no table. Nothing for nil strings. The plug-in layer turns
+/// the result into its exchange list.
+std::optional<std::vector<std::string>> EncodeStrings(const TTable* table, const TKStrings* strings,
+                                                      int32_t charSize, bool lineBreakFlag);
+
+}  // namespace trelvan
