@@ -1,4 +1,4 @@
-#include "ui/application.h"
+#include "ui/app/application.h"
 
 // The window program; trelvan7 starts it for every command line that is not a console mode.
 int main(int argc, char** argv) {

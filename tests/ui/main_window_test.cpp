@@ -1,4 +1,4 @@
-#include "ui/main_window.h"
+#include "ui/main_window/main_form.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,6 @@ namespace trelvan::ui {
 namespace {
 
 TEST(MainWindow, OpensWithTheProgramTitleAndCloses) {
-  int argc = 1;
-  char name[] = "test_ui";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
   TMainForm form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -1,4 +1,4 @@
-#include "ui/main_window.h"
+#include "ui/main_window/main_form.h"
 
 namespace trelvan::ui {
 

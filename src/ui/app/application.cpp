@@ -1,10 +1,10 @@
-#include "ui/application.h"
+#include "ui/app/application.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 
-#include "ui/main_window.h"
+#include "ui/main_window/main_form.h"
 
 namespace trelvan::ui {
 namespace {
