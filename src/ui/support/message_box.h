@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 
@@ -91,7 +92,7 @@ int32_t LocMessageDlgPosHelp(const QString& text, int32_t kind, uint16_t buttons
 
 /// Lets tests answer boxes without showing them: while set, every box calls it with the box
 /// (built but not shown) and returns its result instead of running modally.
-using TMessageBoxAnswerer = int32_t (*)(TLocMessageForm& box);
+using TMessageBoxAnswerer = std::function<int32_t(TLocMessageForm& box)>;
 TMessageBoxAnswerer SetMessageBoxAnswerer(TMessageBoxAnswerer answerer);
 
 }  // namespace trelvan::ui
