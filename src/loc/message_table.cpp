@@ -108,12 +108,16 @@ TLanguageLookup SetLanguageLookup(TLanguageLookup lookup) {
   return std::exchange(LanguageLookup(), std::move(lookup));
 }
 
+std::optional<std::u16string> LookupLanguageText(std::u16string_view key) {
+  const TLanguageLookup& lookup = LanguageLookup();
+  if (!lookup) return std::nullopt;
+  return lookup(key);
+}
+
 std::u16string GetMessageText(int32_t index) {
   if (!InTable(index)) return {};
   const TMessageEntry& entry = kMessages[static_cast<size_t>(index)];
-  if (const TLanguageLookup& lookup = LanguageLookup()) {
-    if (std::optional<std::u16string> text = lookup(entry.key)) return std::move(*text);
-  }
+  if (std::optional<std::u16string> text = LookupLanguageText(entry.key)) return std::move(*text);
   return std::u16string(entry.text);
 }
 

@@ -103,6 +103,10 @@ using TLanguageLookup = std::function<std::optional<std::u16string>(std::u16stri
 /// the lookup it replaces, so a caller can put it back.
 TLanguageLookup SetLanguageLookup(TLanguageLookup lookup);
 
+/// The current language's text for any language key, or nothing when no language is installed or
+/// it has no text for the key.
+std::optional<std::u16string> LookupLanguageText(std::u16string_view key);
+
 /// The text of entry `index`: the current language's text for its key when there is one,
 /// otherwise the English default. An index outside the table gives an empty text.
 std::u16string GetMessageText(int32_t index);

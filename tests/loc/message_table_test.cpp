@@ -87,6 +87,17 @@ TEST(MessageTable, RepeatedKeyGivesTheSameTextInEveryLanguage) {
   EXPECT_EQ(GetMessageText(49), u"'%s' ist keine Dezimalzahl.");
 }
 
+TEST(MessageTable, LookupLanguageTextAsksTheLanguageForKeysOutsideTheTable) {
+  EXPECT_EQ(LookupLanguageText(u"ButtonYes"), std::nullopt);
+  {
+    ScopedLanguage language({{u"ButtonYes", u"&Ja"}, {u"MsgDlgError", u"Fehler"}});
+    EXPECT_EQ(LookupLanguageText(u"ButtonYes"), u"&Ja");
+    EXPECT_EQ(LookupLanguageText(u"MsgDlgError"), u"Fehler");
+    EXPECT_EQ(LookupLanguageText(u"ButtonNo"), std::nullopt);
+  }
+  EXPECT_EQ(LookupLanguageText(u"ButtonYes"), std::nullopt);
+}
+
 TEST(MessageTable, RemovingTheLanguageBringsBackEnglish) {
   {
     ScopedLanguage language({{u"MsgDlgError", u"Fehler"}});

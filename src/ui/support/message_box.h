@@ -4,8 +4,10 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QLabel;
+class QPushButton;
 
 namespace trelvan::ui {
 
@@ -73,8 +75,18 @@ class TLocMessageForm final : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void AddIcon(int32_t kind, QPoint position);
+  QPushButton* AddButton(int32_t button, const QRect& geometry);
+  void CopyToClipboard() const;
+
   QLabel* message_ = nullptr;
+  QString text_;
+  std::vector<QPushButton*> buttons_;
+  QPushButton* cancel_ = nullptr;
 };
+
+/// The box kind for a kind of the message area (1 information, 2 warning, else error).
+int32_t BoxKindForReport(int32_t reportKind);
 
 /// Caption of a message kind, or of a button kind, in the current language.
 QString GetMessageCaption(int32_t kind);
