@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QIcon>
+#include <array>
+
+#include "app/node_kind.h"
+#include "ui/models/tree_skeleton.h"
+
+namespace trelvan {
+struct TProject;
+}
+
+namespace trelvan::ui {
+
+/// The project tree of the main window over the records of one project, one column.
+/// Table entries, ranges and pointers are rows of their holder node, so a list of a hundred
+/// thousand pointers costs no memory per pointer and every lookup by index stays constant.
+class TProjectTreeModel final : public QAbstractItemModel {
+  Q_OBJECT
+
+ public:
+  enum Role : int {
+    NodeKindRole = Qt::UserRole + 1,  ///< int: the TNodeKind
+    NodeDataRole,                     ///< quintptr: the record (or the list of a folder)
+  };
+
+  explicit TProjectTreeModel(QObject* parent = nullptr);
+
+  /// Shows `project`, nil for none; the model never owns it. Resets the model.
+  void SetProject(TProject* project);
+  TProject* Project() const { return project_; }
+
+  /// Builds the tree again from the records; call it after every structural change.
+  void Rebuild();
+
+  /// The node showing `data` (a record, or the list a folder stands for); invalid for none.
+  /// Linear in the number of records for entries, ranges and pointers.
+  QModelIndex IndexOfData(const void* data) const;
+
+  /// Tells the views that the caption of the node at `index` changed.
+  void RefreshCaption(const QModelIndex& index);
+  /// Tells the views that the project caption changed (file name or folder).
+  void ProjectCaptionChanged();
+
+  static TNodeKind KindOf(const QModelIndex& index);
+  static void* DataOf(const QModelIndex& index);
+
+  QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+  QModelIndex parent(const QModelIndex& child) const override;
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  bool hasChildren(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  /// Editing captions in place is not done here yet: always false.
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+ private:
+  QModelIndex NodeIndex(const TTreeNode* node) const;
+  QVariant Caption(const QModelIndex& index) const;
+
+  TProject* project_ = nullptr;
+  TTreeSkeleton skeleton_;
+  std::array<QIcon, 17> icons_;  ///< by TNodeKind
+};
+
+}  // namespace trelvan::ui
