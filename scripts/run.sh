@@ -6,6 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" "$root/build"
 bin="$root/build/bin"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  # With nothing named, a newcomer sees the demo project at once.
+  if [ $# -eq 0 ] && [ -f "$root/build/demo/demo.tpx" ]; then set -- "$root/build/demo/demo.tpx"; fi
   exec "$bin/trelvan7" "$@"
 fi
 echo "No display found: running the console mode instead of the workbench."

@@ -1,19 +1,245 @@
-#include "ui/main_window/main_form.h"
-
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QAction>
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QStringListModel>
+#include <QTabBar>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "common/temp_folder.h"
+#include "plugins/plugin_host.h"
+#include "support/utf.h"
+#include "ui/main_window/main_actions.h"
+#include "ui/main_window/main_form.h"
+#include "ui/main_window/message_area.h"
+#include "ui/models/project_tree_model.h"
+#include "ui/support/message_box.h"
+#include "ui/widgets/project_tree_view.h"
 
 namespace trelvan::ui {
 namespace {
 
-TEST(MainWindow, OpensWithTheProgramTitleAndCloses) {
-  TMainForm form;
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  EXPECT_EQ(form.windowTitle(), QStringLiteral("Trelvan 7+"));
-  EXPECT_TRUE(form.close());
+namespace fs = std::filesystem;
+using C = TCommand;
+
+/// A window over a copy of the demo project, with its own settings file and the standard
+/// plug-ins; every message box is answered by `answer`.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetPluginProgramFolder(FromUtf8(TRELVAN_BIN_DIR "/"));
+    LoadPlugins(NewCurrentPlugins());
+    for (const char* name : {"demo.rom", "demo.tbl", "demo.tpx", "demo_translated.rom"})
+      fs::copy_file(fs::path(TRELVAN_DEMO_DIR) / name, folder_.path() / name);
+    previousAnswerer_ = SetMessageBoxAnswerer([this](TLocMessageForm& box) {
+      boxes_.push_back(box.Message()->text());
+      return answer_;
+    });
+    form_ = std::make_unique<TMainForm>(folder_.path() / "trelvan7.cfg");
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  }
+
+  void TearDown() override {
+    answer_ = mrNo;  // unsaved test projects are dropped
+    form_.reset();
+    SetMessageBoxAnswerer(previousAnswerer_);
+    ReleaseCurrentPlugins();
+  }
+
+  QString Demo() const { return QString::fromStdString((folder_.path() / "demo.tpx").string()); }
+
+  bool Enabled(C command) {
+    form_->UpdateCommands();
+    return form_->Actions()->Action(command)->isEnabled();
+  }
+
+  /// Selects the tree node of `data` and gives the tree the focus.
+  void SelectNode(const void* data) {
+    const QModelIndex node = form_->TreeModel()->IndexOfData(data);
+    ASSERT_TRUE(node.isValid());
+    form_->Tree()->setCurrentIndex(node);
+    form_->Tree()->setFocus();
+    QApplication::processEvents();
+  }
+
+  TProject& Project() { return *form_->OpenProjects().First(); }
+  TPointerTable& FirstList() { return *Project().tpGroups.First()->grPtrTables.First(); }
+
+  test::TempFolder folder_;
+  std::unique_ptr<TMainForm> form_;
+  int32_t answer_ = mrNo;
+  QStringList boxes_;
+  TMessageBoxAnswerer previousAnswerer_;
+};
+
+TEST_F(MainWindowTest, OpensWithTheProgramTitleAndNothingToSave) {
+  EXPECT_EQ(form_->windowTitle(), QStringLiteral("Trelvan 7+"));
+  EXPECT_FALSE(Enabled(C::MenuFileSave));
+  EXPECT_FALSE(Enabled(C::MenuFileCloseAll));
+  EXPECT_FALSE(Enabled(C::MenuFileSaveAll));
+  EXPECT_TRUE(Enabled(C::MenuFileOpen));
+  EXPECT_FALSE(form_->MessageArea()->isVisible());
+}
+
+TEST_F(MainWindowTest, OpenedDemoShowsItsTreeTabsAndStrings) {
+  form_->OpenFile(Demo());
+  ASSERT_EQ(form_->OpenProjects().Count(), 1);
+  EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join(u'\n').toStdString();
+  EXPECT_EQ(form_->ProjectTabs()->count(), 1);
+  EXPECT_EQ(form_->ProjectTabs()->tabText(0), QStringLiteral("demo.tpx"));
+  EXPECT_EQ(form_->GroupTabs()->count(), Project().tpGroups.Count());
+  EXPECT_GT(form_->StringList()->model()->rowCount(), 0);
+  EXPECT_FALSE(form_->OriginalMemo()->toPlainText().isEmpty());
+  EXPECT_EQ(form_->RecentFiles(), QStringList{Demo()});
+  EXPECT_TRUE(Enabled(C::MenuFileSave));
+  EXPECT_TRUE(Enabled(C::MenuFileCloseAll));
+}
+
+TEST_F(MainWindowTest, EnablingFollowsTheFocusedNode) {
+  form_->OpenFile(Demo());
+  SelectNode(&Project());
+  EXPECT_TRUE(Enabled(C::MenuFileSave));
+  EXPECT_FALSE(Enabled(C::MenuProjectItemRemove)) << "a project node is not removed here";
+  EXPECT_FALSE(Enabled(C::MenuProjectPointersAdd));
+
+  SelectNode(&FirstList());
+  EXPECT_TRUE(Enabled(C::MenuProjectItemRemove));
+  EXPECT_TRUE(Enabled(C::MenuProjectPointersAdd));
+  EXPECT_TRUE(Enabled(C::MenuProjectGroupTextReload));
+  EXPECT_TRUE(Enabled(C::MenuEditSave)) << "a pointer list with pointers can be saved";
+
+  SelectNode(&Project().tpTables);
+  EXPECT_FALSE(Enabled(C::MenuEditLoad)) << "never on the Tables folder";
+  EXPECT_TRUE(Enabled(C::MenuProjectItemsAddFromFile));
+
+  form_->OriginalMemo()->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(Enabled(C::MenuEditClear)) << "the original text is never cleared";
+  EXPECT_FALSE(Enabled(C::MenuProjectItemRemove)) << "tree commands need the tree's focus";
+}
+
+TEST_F(MainWindowTest, TreeRebuildKeepsTheSelectedRecord) {
+  form_->OpenFile(Demo());
+  const TPointer* pointer = FirstList().ptPointers.ItemAt(7);
+  SelectNode(pointer);
+  form_->RefreshTree(0);
+  EXPECT_EQ(TProjectTreeModel::DataOf(form_->Tree()->currentIndex()), pointer);
+  EXPECT_EQ(form_->Selection().selectedPtrTable, &FirstList());
+}
+
+TEST_F(MainWindowTest, EditedProjectCarriesTheModifiedMarkUntilSaved) {
+  form_->OpenFile(Demo());
+  form_->TranslateMemo()->setPlainText(QStringLiteral("Changed"));
+  EXPECT_EQ(form_->ProjectTabs()->tabText(0), QStringLiteral("[*]demo.tpx"));
+  EXPECT_EQ(
+      Project().tpGroups.First()->grActivePtrTable->ptPointers.First()->pnStrings.First()->stNew,
+      u"Changed");
+  EXPECT_TRUE(Enabled(C::MenuFileSaveAll));
+
+  form_->Execute(C::MenuFileSave);
+  EXPECT_EQ(form_->ProjectTabs()->tabText(0), QStringLiteral("demo.tpx"));
+  EXPECT_FALSE(Enabled(C::MenuFileSaveAll));
+  EXPECT_TRUE(form_->AllSaved());
+}
+
+TEST_F(MainWindowTest, ReopeningAnOpenProjectAsksAndNoKeepsIt) {
+  form_->OpenFile(Demo());
+  TProject* first = &Project();
+  form_->TranslateMemo()->setPlainText(QStringLiteral("Kept"));
+  answer_ = mrNo;
+  form_->OpenFile(Demo());
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_TRUE(boxes_.front().contains(QStringLiteral("already loaded")));
+  EXPECT_EQ(form_->OpenProjects().Count(), 1);
+  EXPECT_EQ(&Project(), first);
+  EXPECT_FALSE(Project().tpSaved);
+}
+
+TEST_F(MainWindowTest, FailedFileOfABatchIsListedAndTheNextOpens) {
+  std::ofstream(folder_.path() / "broken.tpx") << "not an archive";
+  const QString broken = QString::fromStdString((folder_.path() / "broken.tpx").string());
+  form_->OpenFiles({broken, Demo()});
+  EXPECT_TRUE(boxes_.isEmpty()) << "a batch reports in the message area";
+  ASSERT_TRUE(form_->MessageArea()->isVisible());
+  EXPECT_EQ(form_->MessageArea()->Lines(),
+            QStringList{QStringLiteral("[Error] Unable to load file '%1'.").arg(broken)});
+  ASSERT_EQ(form_->OpenProjects().Count(), 1);
+  EXPECT_EQ(form_->ProjectTabs()->currentIndex(), 0);
+}
+
+TEST_F(MainWindowTest, CloseAllStopsAtCancelAndClosesNothing) {
+  form_->OpenFile(Demo());
+  form_->Execute(C::MenuFileNew);
+  ASSERT_EQ(form_->OpenProjects().Count(), 2);
+  for (TProject& project : form_->OpenProjects()) form_->SetSaved(&project, false);
+  answer_ = mrCancel;
+  EXPECT_FALSE(form_->CloseAll());
+  EXPECT_EQ(form_->OpenProjects().Count(), 2);
+  answer_ = mrNo;
+  EXPECT_TRUE(form_->CloseAll());
+  EXPECT_EQ(form_->OpenProjects().Count(), 0);
+  EXPECT_EQ(form_->ProjectTabs()->count(), 0);
+}
+
+TEST_F(MainWindowTest, MessageLinesHaveTheirExactForms) {
+  struct Case {
+    int kind;
+    QString source;
+    int line;
+    QString expected;
+  };
+  const Case cases[] = {
+      {3, QStringLiteral("game.tbl"), 4, QStringLiteral("[Error] game.tbl (Line number 5): Bad")},
+      {0, QStringLiteral("game.tbl"), -1, QStringLiteral("game.tbl: Bad")},
+      {2, QString(), 0, QStringLiteral("[Warning] (Line number 1): Bad")},
+      {1, QString(), -1, QStringLiteral("[Information] Bad")},
+  };
+  for (const Case& c : cases) {
+    form_->MessageArea()->ClearAndHide();
+    form_->ReportMessage(c.kind, c.source, c.line, true, QStringLiteral("Bad"));
+    EXPECT_TRUE(form_->MessageArea()->isVisible());
+    EXPECT_EQ(form_->MessageArea()->Lines(), QStringList{c.expected});
+  }
+  form_->Execute(C::MenuOtherClearMessageList);
+  EXPECT_FALSE(form_->MessageArea()->isVisible());
+  form_->ReportMessage(3, {}, -1, false, QStringLiteral("In a box"));
+  EXPECT_EQ(boxes_, QStringList{QStringLiteral("In a box")});
+}
+
+TEST_F(MainWindowTest, RecentFilesKeepTheNewestFirstWithoutRepeats) {
+  QStringList files;
+  for (const char* name : {"a.tpx", "b.tpx", "c.tpx", "d.tpx", "e.tpx"}) {
+    std::ofstream(folder_.path() / name) << "x";
+    files << QString::fromStdString((folder_.path() / name).string());
+    form_->AddRecent(files.back());
+  }
+  form_->AddRecent(files[2].toUpper().replace(QStringLiteral("C.TPX"), QStringLiteral("c.TPX")));
+  form_->AddRecent(QString::fromStdString((folder_.path() / "old.tpj").string()));
+  const QStringList recent = form_->RecentFiles();
+  ASSERT_EQ(recent.size(), 4);
+  EXPECT_TRUE(recent[0].endsWith(QStringLiteral("c.TPX")));
+  EXPECT_EQ(recent.mid(1), (QStringList{files[4], files[3], files[1]}));
+}
+
+TEST_F(MainWindowTest, SettingsWithNonsenseGiveTheDefaultsAndAreWrittenOnClose) {
+  const fs::path settings = folder_.path() / "nonsense.cfg";
+  std::ofstream(settings) << "[Main]\nFontSize=-40000\nFontName=\nRecentFile1=\x01\x02\n"
+                             "FontStyle=banana\n\xff\xfe garbage";
+  {
+    TMainForm form(settings);
+    EXPECT_EQ(form.OriginalMemo()->font().pointSize(), 10);
+    EXPECT_EQ(form.OriginalMemo()->font().family(), QStringLiteral("Courier New"));
+    EXPECT_TRUE(form.RecentFiles().isEmpty());
+    form.close();
+  }
+  const TWindowSettings written = ReadWindowSettings(settings);
+  EXPECT_EQ(written.fontSize, 10);
+  EXPECT_EQ(written.fontName, u"Courier New");
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "ui/app/application.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
+#include "plugins/plugin_host.h"
 #include "ui/main_window/main_form.h"
+#include "ui/support/qt_text.h"
 
 namespace trelvan::ui {
 namespace {
@@ -18,6 +23,19 @@ bool HasDisplay() {
   return false;
 }
 
+// Arguments that name no existing file are ignored.
+QStringList ProjectFilesOf(const QStringList& arguments) {
+  QStringList files;
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (QFileInfo(arguments[i]).isFile()) files << QFileInfo(arguments[i]).absoluteFilePath();
+  return files;
+}
+
+// Releases the plug-ins once the window is gone, whatever way the loop ended.
+struct TPluginsGuard {
+  ~TPluginsGuard() { ReleaseCurrentPlugins(); }
+};
+
 }  // namespace
 
 int RunWindowedApplication(int argc, char** argv) {
@@ -30,8 +48,14 @@ int RunWindowedApplication(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Trelvan 7+"));
+  SetPluginProgramFolder(FromQString(QDir(QApplication::applicationDirPath()).path() + u'/'));
+  const TPluginsGuard pluginsGuard;
+  LoadPlugins(NewCurrentPlugins());
+
   TMainForm mainForm;
-  mainForm.show();
+  mainForm.showMaximized();
+  const QStringList files = ProjectFilesOf(QApplication::arguments());
+  if (!files.isEmpty()) mainForm.OpenFiles(files);
   return app.exec();
 }
 

@@ -1,10 +1,399 @@
 #include "ui/main_window/main_form.h"
 
-namespace trelvan::ui {
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+#include "ui/app/ui_host.h"
+#include "ui/main_window/file_name_questions.h"
+#include "ui/main_window/main_actions.h"
+#include "ui/main_window/message_area.h"
+#include "ui/models/project_tree_model.h"
+#include "ui/models/string_list_model.h"
+#include "ui/support/file_dialogs.h"
+#include "ui/support/qt_text.h"
+#include "ui/widgets/project_tree_view.h"
+
+namespace trelvan::ui {
+namespace {
+
+// Design sizes of the window's regions, in pixels.
+constexpr int kLeftPanelWidth = 233;
+constexpr int kValuePaletteHeight = 335;
+constexpr int kResultListWidth = 200;
+constexpr int kBottomPanelHeight = 308;
+constexpr int kMessageAreaHeight = 76;
+constexpr int kMinimumPane = 48;
+constexpr int kMinimumWindowWidth = 256;
+
+QPlainTextEdit* CreateMemo(const QString& name, bool readOnly, QWidget* parent) {
+  auto* memo = new QPlainTextEdit(parent);
+  memo->setObjectName(name);
+  memo->setReadOnly(readOnly);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setContextMenuPolicy(Qt::CustomContextMenu);
+  return memo;
+}
+
+QStatusBar* CreatePaneStatusBar(const QString& name, const std::vector<int>& panelWidths,
+                                QWidget* parent) {
+  auto* bar = new QStatusBar(parent);
+  bar->setObjectName(name);
+  bar->setSizeGripEnabled(false);
+  for (size_t i = 0; i < panelWidths.size(); ++i) {
+    auto* panel = new QLabel(bar);
+    panel->setObjectName(QStringLiteral("%1Panel%2").arg(name).arg(i));
+    panel->setMinimumWidth(panelWidths[i]);
+    bar->addWidget(panel, i + 1 == panelWidths.size() ? 1 : 0);
+  }
+  return bar;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(std::filesystem::path settingsFile, QWidget* parent)
+    : QMainWindow(parent), settingsFile_(std::move(settingsFile)) {
+  if (settingsFile_.empty())
+    settingsFile_ = WindowSettingsPath(
+        QCoreApplication::applicationDirPath().toStdString(),
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
   setWindowTitle(QStringLiteral("Trelvan 7+"));
-  resize(1024, 700);
+  host_ = new TUiHost(this);
+  fileDialogs_ = std::make_unique<TFileDialogs>(this);
+  fileNameQuestions_ = std::make_unique<TWindowFileNameQuestions>(*fileDialogs_);
+  CreateComponents();
+  CreateMenusAndToolBar();
+  ConnectProjectTree();
+  ConnectTabs();
+  ConnectStringList();
+  ConnectMenus();
+  RestoreSettings();
+  setAcceptDrops(true);
+  setMinimumWidth(kMinimumWindowWidth);
+  resize(1101, 698 + menuBar()->sizeHint().height() + toolBar_->sizeHint().height() +
+                   statusBar()->sizeHint().height());
+  UpdateCommands();
+}
+
+TMainForm::~TMainForm() {
+  // Focus changes while the widgets go must not reach a half-destroyed window.
+  disconnect(qApp, nullptr, this, nullptr);
+  idleTimer_->stop();
+  statusTimer_->stop();
+  // The views hold pointers into the projects; let them go first.
+  stringModel_->SetPtrTable(nullptr);
+  treeModel_->SetProject(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Construction
+
+void TMainForm::CreateComponents() {
+  auto* central = new QWidget(this);
+  auto* centralLayout = new QVBoxLayout(central);
+  centralLayout->setContentsMargins(0, 0, 0, 0);
+  centralLayout->setSpacing(0);
+
+  mainSplitter_ = new QSplitter(Qt::Horizontal, central);
+  mainSplitter_->setObjectName(QStringLiteral("Splitter1"));
+  mainSplitter_->setHandleWidth(4);
+
+  auto* projectArea = new QWidget(mainSplitter_);
+  auto* projectLayout = new QVBoxLayout(projectArea);
+  projectLayout->setContentsMargins(0, 0, 0, 0);
+  projectLayout->setSpacing(0);
+  projectTabs_ = new QTabBar(projectArea);
+  projectTabs_->setObjectName(QStringLiteral("ProjectTabs"));
+  projectTabs_->setExpanding(false);
+  projectTabs_->setDocumentMode(true);
+  projectLayout->addWidget(projectTabs_);
+
+  leftSplitter_ = new QSplitter(Qt::Horizontal, projectArea);
+  leftSplitter_->setChildrenCollapsible(false);
+  leftSplitter_->addWidget(CreateLeftPanel());
+  leftSplitter_->addWidget(CreateTextPanel());
+  leftSplitter_->setStretchFactor(1, 1);
+  leftSplitter_->setSizes({kLeftPanelWidth, 1101 - kLeftPanelWidth - kResultListWidth});
+  projectLayout->addWidget(leftSplitter_, 1);
+
+  resultModel_ = new QStringListModel(this);
+  resultView_ = new QListView(mainSplitter_);
+  resultView_->setObjectName(QStringLiteral("result_list"));
+  resultView_->setModel(resultModel_);
+  resultView_->setUniformItemSizes(true);
+  resultView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  resultView_->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  mainSplitter_->addWidget(projectArea);
+  mainSplitter_->addWidget(resultView_);
+  mainSplitter_->setStretchFactor(0, 1);
+  mainSplitter_->setSizes({1101 - kResultListWidth, kResultListWidth});
+  centralLayout->addWidget(mainSplitter_);
+  setCentralWidget(central);
+
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
+}
+
+QWidget* TMainForm::CreateLeftPanel() {
+  gridSplitter_ = new QSplitter(Qt::Vertical);
+  gridSplitter_->setObjectName(QStringLiteral("LeftPanel"));
+  gridSplitter_->setChildrenCollapsible(false);
+  gridSplitter_->setMinimumWidth(kMinimumPane);
+
+  treeModel_ = new TProjectTreeModel(this);
+  tree_ = new TProjectTreeView(gridSplitter_);
+  tree_->setObjectName(QStringLiteral("TreeView"));
+  tree_->setModel(treeModel_);
+
+  // The property grid comes in with the property editor; its panel waits hidden.
+  valuePalette_ = new QWidget(gridSplitter_);
+  valuePalette_->setObjectName(QStringLiteral("ValuePalette"));
+  valuePalette_->setMinimumHeight(kMinimumPane);
+  valuePalette_->hide();
+  gridSplitter_->addWidget(tree_);
+  gridSplitter_->addWidget(valuePalette_);
+  gridSplitter_->setStretchFactor(0, 1);
+  gridSplitter_->setSizes({698 - kValuePaletteHeight, kValuePaletteHeight});
+  return gridSplitter_;
+}
+
+QWidget* TMainForm::CreateTextPanel() {
+  textSplitter_ = new QSplitter(Qt::Vertical);
+  textSplitter_->setObjectName(QStringLiteral("Panel"));
+  textSplitter_->setChildrenCollapsible(false);
+
+  auto* listArea = new QWidget(textSplitter_);
+  auto* listLayout = new QVBoxLayout(listArea);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  listLayout->setSpacing(0);
+  groupTabs_ = new QTabBar(listArea);
+  groupTabs_->setObjectName(QStringLiteral("GroupsTabControl"));
+  groupTabs_->setExpanding(false);
+  groupTabs_->setFocusPolicy(Qt::StrongFocus);
+  stringModel_ = new TStringListModel(this);
+  stringList_ = new QListView(listArea);
+  stringList_->setObjectName(QStringLiteral("ListBox"));
+  stringList_->setModel(stringModel_);
+  stringList_->setUniformItemSizes(true);
+  stringList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  stringList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  stringList_->setContextMenuPolicy(Qt::CustomContextMenu);
+  listTabs_ = new QTabBar(listArea);
+  listTabs_->setObjectName(QStringLiteral("PTablesTabControl"));
+  listTabs_->setShape(QTabBar::RoundedSouth);
+  listTabs_->setExpanding(false);
+  listTabs_->setFocusPolicy(Qt::StrongFocus);
+  listStatus_ = CreatePaneStatusBar(QStringLiteral("ListStatusBar"), {100}, listArea);
+  listLayout->addWidget(groupTabs_);
+  listLayout->addWidget(stringList_, 1);
+  listLayout->addWidget(listTabs_);
+  listLayout->addWidget(listStatus_);
+
+  textSplitter_->addWidget(listArea);
+  textSplitter_->addWidget(CreateBottomPanel());
+  textSplitter_->setStretchFactor(0, 1);
+  textSplitter_->setSizes({698 - kBottomPanelHeight, kBottomPanelHeight});
+  return textSplitter_;
+}
+
+QWidget* TMainForm::CreateBottomPanel() {
+  messageSplitter_ = new QSplitter(Qt::Vertical);
+  messageSplitter_->setObjectName(QStringLiteral("BottomPanel"));
+  messageSplitter_->setChildrenCollapsible(false);
+  // The text splitter may not squeeze the panes below the message area plus a margin.
+  messageSplitter_->setMinimumHeight(kMessageAreaHeight + 32);
+
+  paneSplitter_ = new QSplitter(Qt::Horizontal, messageSplitter_);
+  paneSplitter_->setChildrenCollapsible(false);
+  auto* originalPanel = new QWidget(paneSplitter_);
+  originalPanel->setObjectName(QStringLiteral("OriginalPanel"));
+  auto* originalLayout = new QVBoxLayout(originalPanel);
+  originalLayout->setContentsMargins(0, 0, 0, 0);
+  originalLayout->setSpacing(0);
+  originalMemo_ = CreateMemo(QStringLiteral("OriginalMemo"), true, originalPanel);
+  originalStatus_ =
+      CreatePaneStatusBar(QStringLiteral("OriginalStatusBar"), {70, 70, 70, 70}, originalPanel);
+  originalLayout->addWidget(originalMemo_, 1);
+  originalLayout->addWidget(originalStatus_);
+
+  auto* translatePanel = new QWidget(paneSplitter_);
+  translatePanel->setObjectName(QStringLiteral("TranslatePanel"));
+  auto* translateLayout = new QVBoxLayout(translatePanel);
+  translateLayout->setContentsMargins(0, 0, 0, 0);
+  translateLayout->setSpacing(0);
+  translateMemo_ = CreateMemo(QStringLiteral("TranslateMemo"), true, translatePanel);
+  translateStatus_ = CreatePaneStatusBar(QStringLiteral("TranslateStatusBar"), {70, 70, 70, 70, 50},
+                                         translatePanel);
+  translateLayout->addWidget(translateMemo_, 1);
+  translateLayout->addWidget(translateStatus_);
+  paneSplitter_->addWidget(originalPanel);
+  paneSplitter_->addWidget(translatePanel);
+
+  messageArea_ = new TMessageArea(messageSplitter_);
+  messageArea_->setMinimumHeight(kMinimumPane);
+  messageSplitter_->addWidget(paneSplitter_);
+  messageSplitter_->addWidget(messageArea_);
+  messageSplitter_->setStretchFactor(0, 1);
+  messageSplitter_->setSizes({kBottomPanelHeight - kMessageAreaHeight, kMessageAreaHeight});
+  return messageSplitter_;
+}
+
+void TMainForm::CreateMenusAndToolBar() {
+  actions_ = new TMainActions(this);
+  for (int i = 0; i < TRecentFiles::kCapacity; ++i) {
+    auto* item = new QAction(this);
+    item->setVisible(false);
+    connect(item, &QAction::triggered, this, [this, item] { OpenFile(item->data().toString()); });
+    recentItems_.push_back(item);
+  }
+  recentSeparator_ = new QAction(this);
+  recentSeparator_->setSeparator(true);
+  recentSeparator_->setVisible(false);
+  gotoLine_ = new QAction(tr("Goto line"), this);
+  gotoLine_->setEnabled(false);
+  actions_->BuildMenus(menuBar(), recentItems_, recentSeparator_, gotoLine_);
+
+  toolBar_ = addToolBar(tr("Toolbar"));
+  toolBar_->setObjectName(QStringLiteral("ToolBar"));
+  toolBar_->setMovable(false);
+  toolBar_->setIconSize(QSize(20, 20));
+  actions_->BuildToolBar(toolBar_);
+}
+
+void TMainForm::ConnectMenus() {
+  connect(actions_, &TMainActions::triggered, this, &TMainForm::Execute);
+  connect(host_, &TUiHost::messageReported, this, &TMainForm::ReportMessage);
+
+  QMenu* statesPopup = actions_->BuildPopup({TCommand::MenuOtherClearMessageList}, this);
+  connect(messageArea_, &QWidget::customContextMenuRequested, this,
+          [this, statesPopup](const QPoint& pos) {
+            statesPopup->popup(messageArea_->mapToGlobal(pos));
+          });
+  auto* resultPopup = new QMenu(this);
+  resultPopup->addAction(tr("Clear results"), this, [this] { resultModel_->setStringList({}); });
+  connect(resultView_, &QWidget::customContextMenuRequested, this,
+          [this, resultPopup](const QPoint& pos) {
+            resultPopup->popup(resultView_->viewport()->mapToGlobal(pos));
+          });
+  connect(resultView_, &QListView::doubleClicked, this, &TMainForm::ResultListDoubleClick);
+
+  QMenu* textPopup = actions_->BuildPopup(TMainActions::TextEditPopupEntries(), this);
+  for (QWidget* widget : {static_cast<QWidget*>(stringList_), static_cast<QWidget*>(originalMemo_),
+                          static_cast<QWidget*>(translateMemo_)}) {
+    connect(widget, &QWidget::customContextMenuRequested, this,
+            [this, widget, textPopup](const QPoint& pos) {
+              UpdateCommands();
+              const QWidget* surface = widget == stringList_ ? stringList_->viewport() : widget;
+              textPopup->popup(surface->mapToGlobal(pos));
+            });
+  }
+
+  // Enabling follows the state whenever the program has nothing else to do.
+  idleTimer_ = new QTimer(this);
+  idleTimer_->setInterval(50);
+  connect(idleTimer_, &QTimer::timeout, this, &TMainForm::UpdateCommands);
+  idleTimer_->start();
+  connect(qApp, &QApplication::focusChanged, this, [this] { UpdateCommands(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+void TMainForm::RestoreSettings() {
+  settings_ = ReadWindowSettings(settingsFile_);
+
+  QFont font(ToQString(settings_.fontName));
+  if (settings_.fontHeight < 0) font.setPixelSize(-settings_.fontHeight);
+  font.setPointSize(settings_.fontSize);  // the size in points decides
+  if (settings_.fontPitch == 2) font.setFixedPitch(true);
+  if (settings_.fontPitch == 2) font.setStyleHint(QFont::TypeWriter);
+  font.setBold((settings_.fontStyle & 1) != 0);
+  font.setItalic((settings_.fontStyle & 2) != 0);
+  font.setUnderline((settings_.fontStyle & 4) != 0);
+  font.setStrikeOut((settings_.fontStyle & 8) != 0);
+  const int32_t bgr = settings_.fontColor;
+  ApplyTextFont(font, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+
+  recentFiles_.Load(settings_.recentFiles);
+  UpdateRecentFileItems();
+}
+
+void TMainForm::StoreSettings() {
+  const QFont font = originalMemo_->font();
+  settings_.fontName = FromQString(font.family());
+  settings_.fontHeight = font.pixelSize() > 0 ? -font.pixelSize() : -QFontInfo(font).pixelSize();
+  settings_.fontSize = font.pointSize() > 0 ? font.pointSize() : settings_.fontSize;
+  const QColor color = originalMemo_->palette().color(QPalette::Text);
+  settings_.fontColor = color.red() | (color.green() << 8) | (color.blue() << 16);
+  settings_.fontPitch = font.fixedPitch() ? 2 : 0;
+  settings_.fontStyle = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) |
+                        (font.underline() ? 4 : 0) | (font.strikeOut() ? 8 : 0);
+  settings_.recentFiles = recentFiles_.Stored();
+  // A settings file that cannot be written costs the user nothing but the layout.
+  (void)WriteWindowSettings(settingsFile_, settings_);
+}
+
+void TMainForm::ApplyTextFont(const QFont& font, const QColor& color) {
+  for (QWidget* widget :
+       {static_cast<QWidget*>(originalMemo_), static_cast<QWidget*>(translateMemo_),
+        static_cast<QWidget*>(stringList_)}) {
+    widget->setFont(font);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window events
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!CloseAll()) {
+    event->ignore();
+    return;
+  }
+  StoreSettings();
+  event->accept();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // The original and translation panes share the width evenly.
+  const int paneWidth = paneSplitter_->width() / 2;
+  paneSplitter_->setSizes({paneWidth, paneSplitter_->width() - paneWidth});
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  // Only the first dropped file is opened.
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  QApplication::alert(this);
+  OpenFile(urls.front().toLocalFile());
 }
 
 }  // namespace trelvan::ui

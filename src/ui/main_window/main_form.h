@@ -1,15 +1,184 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/command_rules.h"
+#include "app/recent_files.h"
+#include "app/window_settings.h"
+#include "model/project.h"
+#include "ui/main_window/window_selection.h"
+
+class QAction;
+class QListView;
+class QPlainTextEdit;
+class QSplitter;
+class QStatusBar;
+class QStringListModel;
+class QTabBar;
+class QTimer;
+class QToolBar;
 
 namespace trelvan::ui {
 
-/// The workbench's main window.
+class TFileDialogs;
+class TMainActions;
+class TMessageArea;
+class TProjectTreeModel;
+class TProjectTreeView;
+class TStringListModel;
+class TUiHost;
+class TWindowFileNameQuestions;
+
+/// The workbench's main window: wires the project tabs, the tree, the group and list tabs, the
+/// string list, the text panes and the message area to the core and to the commands.
 class TMainForm final : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TMainForm(QWidget* parent = nullptr);
+  /// `settingsFile` empty: trelvan7.cfg beside the program, or in the user's configuration
+  /// folder when the program's folder is not writable.
+  explicit TMainForm(std::filesystem::path settingsFile = {}, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // Projects and files
+  TProjects& OpenProjects() { return openProjects_; }
+  const TWindowSelection& Selection() const { return selection_; }
+  bool AllSaved() const { return allSaved_; }
+  void OpenFile(const QString& fileName);
+  void OpenFiles(const QStringList& files);
+  bool SaveProject(TProject* project);
+  void SaveProjectAs(TProject* project);
+  void SaveAll();
+  void CloseProject();
+  /// False when a save question was cancelled or a save failed; nothing is closed then.
+  bool CloseAll();
+  void SetSaved(TProject* project, bool saved);
+  void AllSavedCheck();
+  void AddRecent(const QString& fileName);
+  QStringList RecentFiles() const;
+
+  // Views
+  void RefreshProjectTabs(int projectIndex);
+  void RefreshTree(int projectIndex);
+  void RefreshList();
+  void ShowCurrentString();
+  void ReportMessage(int kind, const QString& source, int line, bool toList, const QString& text);
+
+  /// The snapshot of the window that the command rules read.
+  TCommandState CommandState() const;
+  void UpdateCommands();
+  void Execute(TCommand command);
+
+  TMainActions* Actions() const { return actions_; }
+  TMessageArea* MessageArea() const { return messageArea_; }
+  TProjectTreeView* Tree() const { return tree_; }
+  TProjectTreeModel* TreeModel() const { return treeModel_; }
+  QTabBar* ProjectTabs() const { return projectTabs_; }
+  QTabBar* GroupTabs() const { return groupTabs_; }
+  QTabBar* ListTabs() const { return listTabs_; }
+  QListView* StringList() const { return stringList_; }
+  QPlainTextEdit* OriginalMemo() const { return originalMemo_; }
+  QPlainTextEdit* TranslateMemo() const { return translateMemo_; }
+  QStringListModel* ResultList() const { return resultModel_; }
+  const TWindowSettings& Settings() const { return settings_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  // Construction, in this order.
+  void CreateComponents();
+  QWidget* CreateLeftPanel();
+  QWidget* CreateTextPanel();
+  QWidget* CreateBottomPanel();
+  void CreateMenusAndToolBar();
+  void ConnectProjectTree();
+  void ConnectTabs();
+  void ConnectStringList();
+  void ConnectMenus();
+  void RestoreSettings();
+  void StoreSettings();
+  void ApplyTextFont(const QFont& font, const QColor& color);
+
+  // Tree and tabs
+  void TreeCurrentChanged(const QModelIndex& index);
+  void TreeClick(const QModelIndex& index);
+  void TreeDoubleClick(const QModelIndex& index);
+  void TreePopup(const QModelIndex& index, const QPoint& globalPos);
+  void FillGroupTabs(const TProject* project);
+  void GroupTabChanged(int index);
+  void ListTabChanged(int index);
+  void TabsMousePress(QTabBar* tabs, const QPoint& pos, int popupOffset);
+  void SelectStringRow(int row);
+  void ClearStringView();
+  void TranslateMemoChanged();
+  void ResultListDoubleClick(const QModelIndex& index);
+
+  // Commands
+  void MenuFileOpenActionExecute();
+  void MenuFileNewActionExecute();
+  void MenuOptionsFontActionExecute();
+  void MenuHelpAboutActionExecute();
+  void MenuProjectEmulatorSelectActionExecute();
+  void RunRom(bool destination);
+  void UpdateRecentFileItems();
+  TProject* ShownProject() const { return selection_.selectedRoot; }
+  int IndexOfProject(const TProject* project) const;
+  void ReleaseProject(TProject* project);
+
+  TProjects openProjects_;
+  TWindowSelection selection_;
+  std::filesystem::path settingsFile_;
+  TWindowSettings settings_;
+  TRecentFiles recentFiles_;
+  bool allSaved_ = true;
+  bool insertMode_ = true;
+  bool treeRefreshing_ = false;
+  bool memoTracking_ = false;
+  int saveTab1Index_ = -1;
+  int saveTab2Index_ = -1;
+
+  TUiHost* host_ = nullptr;
+  TMainActions* actions_ = nullptr;
+  std::unique_ptr<TFileDialogs> fileDialogs_;
+  std::unique_ptr<TWindowFileNameQuestions> fileNameQuestions_;
+  QToolBar* toolBar_ = nullptr;
+  QTabBar* projectTabs_ = nullptr;
+  QSplitter* mainSplitter_ = nullptr;     ///< project area | result list
+  QSplitter* leftSplitter_ = nullptr;     ///< left panel | text panel
+  QSplitter* gridSplitter_ = nullptr;     ///< tree | property grid
+  QSplitter* textSplitter_ = nullptr;     ///< string list | bottom panel
+  QSplitter* paneSplitter_ = nullptr;     ///< original | translation
+  QSplitter* messageSplitter_ = nullptr;  ///< panes | message area
+  TProjectTreeView* tree_ = nullptr;
+  TProjectTreeModel* treeModel_ = nullptr;
+  QWidget* valuePalette_ = nullptr;
+  QTabBar* groupTabs_ = nullptr;
+  QTabBar* listTabs_ = nullptr;
+  QListView* stringList_ = nullptr;
+  TStringListModel* stringModel_ = nullptr;
+  QStatusBar* listStatus_ = nullptr;
+  QPlainTextEdit* originalMemo_ = nullptr;
+  QStatusBar* originalStatus_ = nullptr;
+  QPlainTextEdit* translateMemo_ = nullptr;
+  QStatusBar* translateStatus_ = nullptr;
+  TMessageArea* messageArea_ = nullptr;
+  QListView* resultView_ = nullptr;
+  QStringListModel* resultModel_ = nullptr;
+  QAction* recentSeparator_ = nullptr;
+  std::vector<QAction*> recentItems_;
+  QAction* gotoLine_ = nullptr;
+  QTimer* idleTimer_ = nullptr;
+  QTimer* statusTimer_ = nullptr;
 };
 
 }  // namespace trelvan::ui

@@ -1,0 +1,185 @@
+#include "ui/main_window/main_actions.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "ui/main_window/command_table.h"
+#include "ui/support/command_icons.h"
+
+namespace trelvan::ui {
+namespace {
+
+using C = TCommand;
+constexpr TMenuEntry kSeparator = std::nullopt;
+
+}  // namespace
+
+TMainActions::TMainActions(QWidget* window) : QObject(window) {
+  for (const TCommandInfo& info : CommandTable()) {
+    auto* action = new QAction(QString::fromUtf8(info.caption), window);
+    action->setObjectName(QString::fromUtf8(info.actionName));
+    if (*info.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(info.shortcut)));
+    // The status bar shows the description; tooltips show the caption and its shortcut.
+    if (*info.hint) action->setStatusTip(QString::fromUtf8(info.hint));
+    const QIcon icon = CommandIcon(info.command);
+    if (!icon.isNull()) action->setIcon(icon);
+    action->setData(static_cast<int>(info.command));
+    window->addAction(action);
+    const TCommand command = info.command;
+    connect(action, &QAction::triggered, this, [this, command] { emit triggered(command); });
+    actions_[static_cast<size_t>(info.command)] = action;
+  }
+}
+
+void TMainActions::FillMenu(QMenu* menu, const std::vector<TMenuEntry>& entries) const {
+  for (const TMenuEntry& entry : entries) {
+    if (entry)
+      menu->addAction(Action(*entry));
+    else
+      menu->addSeparator();
+  }
+}
+
+QMenu* TMainActions::BuildPopup(const std::vector<TMenuEntry>& entries, QWidget* parent) const {
+  auto* menu = new QMenu(parent);
+  FillMenu(menu, entries);
+  return menu;
+}
+
+void TMainActions::BuildMenus(QMenuBar* menuBar, const std::vector<QAction*>& recentFileItems,
+                              QAction* recentSeparator, QAction* gotoLine) {
+  QMenu* file = menuBar->addMenu(tr("&File"));
+  FillMenu(file, {C::MenuFileNew, C::MenuFileOpen, kSeparator, C::MenuFileSave, C::MenuFileSaveAs,
+                  C::Export, C::MenuFileSaveAll, C::MenuFileClose, C::MenuFileCloseAll});
+  file->addAction(recentSeparator);
+  for (QAction* item : recentFileItems) file->addAction(item);
+  file->addSeparator();
+  file->addAction(Action(C::MenuFileExit));
+
+  QMenu* edit = menuBar->addMenu(tr("&Edit"));
+  FillMenu(edit, {C::MenuEditLoad, C::MenuEditSave, kSeparator, C::MenuEditUndo, kSeparator,
+                  C::MenuEditCut, C::MenuEditCopy, C::MenuEditPaste, kSeparator,
+                  C::MenuEditSelectAll, kSeparator, C::MenuEditClear});
+
+  QMenu* search = menuBar->addMenu(tr("&Search"));
+  FillMenu(search, {C::MenuSearchFind, C::MenuSearchFindReplace, C::MenuSearchFindNext});
+  search->addAction(gotoLine);
+
+  QMenu* project = menuBar->addMenu(tr("&Project"));
+  QMenu* tables = project->addMenu(tr("Tables"));
+  FillMenu(tables, {C::MenuProjectTableAdd, C::MenuProjectTableAnsiFill});
+  QMenu* groups = project->addMenu(tr("Groups"));
+  FillMenu(groups, {C::MenuProjectGroupAdd, kSeparator, C::MenuProjectGroupTextReload,
+                    C::MenuProjectGroupTextReset, kSeparator, C::MenuProjectGroupDictOptions,
+                    C::MenuProjectGroupDictGenerate, C::MenuProjectGroupDictToTable, kSeparator});
+  QMenu* pointers = groups->addMenu(tr("Pointers"));
+  FillMenu(
+      pointers,
+      {C::MenuProjectPointersAdd, kSeparator, C::MenuProjectPointersToggleInsertFields,
+       C::MenuProjectPointerFixPointersPositions, C::MenuProjectPointersTableLinksReset, kSeparator,
+       C::MenuProjectPointersVarOptions, kSeparator, C::PointersSortAsc, C::PointersSortDesc});
+  FillMenu(groups, {kSeparator, C::MenuProjectGroupTextInsert});
+  FillMenu(project, {kSeparator, C::MenuProjectItemAdd, C::MenuProjectItemsAddFromFile, kSeparator,
+                     C::MenuProjectItemUp, C::MenuProjectItemDown, C::MenuProjectItemRemove,
+                     kSeparator, C::MenuProjectTextInsert, kSeparator, C::MenuProjectEmulatorSelect,
+                     C::MenuProjectRunRom1, C::MenuProjectRunRom2});
+
+  QMenu* options = menuBar->addMenu(tr("&Options"));
+  languageMenu_ = options->addMenu(tr("Language"));
+  FillMenu(options, {kSeparator, C::MenuOptionsFont});
+
+  QMenu* help = menuBar->addMenu(tr("&Help"));
+  FillMenu(help, {C::MenuHelpPlugins, kSeparator, C::MenuHelpAbout});
+}
+
+void TMainActions::BuildToolBar(QToolBar* toolBar) const {
+  const std::vector<TMenuEntry> buttons = {C::MenuFileNew,
+                                           C::MenuFileOpen,
+                                           kSeparator,
+                                           C::MenuFileSave,
+                                           C::MenuFileSaveAs,
+                                           C::MenuFileSaveAll,
+                                           kSeparator,
+                                           C::MenuProjectTableAdd,
+                                           C::MenuProjectGroupAdd,
+                                           C::MenuProjectItemAdd,
+                                           C::MenuProjectPointersAdd,
+                                           C::MenuProjectItemsAddFromFile,
+                                           kSeparator,
+                                           C::MenuProjectItemUp,
+                                           C::MenuProjectItemDown,
+                                           C::MenuProjectItemRemove,
+                                           kSeparator,
+                                           C::MenuEditLoad,
+                                           C::MenuEditSave,
+                                           kSeparator,
+                                           C::MenuProjectGroupTextReload,
+                                           C::MenuProjectGroupTextReset,
+                                           kSeparator,
+                                           C::MenuEditUndo,
+                                           kSeparator,
+                                           C::MenuEditCut,
+                                           C::MenuEditCopy,
+                                           C::MenuEditPaste,
+                                           kSeparator,
+                                           C::MenuEditClear,
+                                           kSeparator,
+                                           C::MenuProjectGroupTextInsert,
+                                           C::MenuProjectTextInsert,
+                                           kSeparator,
+                                           C::MenuProjectRunRom1,
+                                           C::MenuProjectRunRom2};
+  for (const TMenuEntry& entry : buttons) {
+    if (entry)
+      toolBar->addAction(Action(*entry));
+    else
+      toolBar->addSeparator();
+  }
+}
+
+void TMainActions::UpdateEnabling(const TCommandState& state) {
+  for (size_t i = 0; i < actions_.size(); ++i) {
+    const auto command = static_cast<TCommand>(i);
+    const bool enabled = command == C::Export ? exportUnlocked_ : IsCommandEnabled(command, state);
+    if (actions_[i]->isEnabled() != enabled) actions_[i]->setEnabled(enabled);
+  }
+}
+
+std::vector<TMenuEntry> TMainActions::TextEditPopupEntries() {
+  return {C::MenuEditLoad,
+          C::MenuEditSave,
+          kSeparator,
+          C::MenuEditUndo,
+          kSeparator,
+          C::MenuEditCut,
+          C::MenuEditCopy,
+          C::MenuEditPaste,
+          kSeparator,
+          C::MenuEditSelectAll,
+          kSeparator,
+          C::MenuEditClear,
+          kSeparator,
+          C::MenuProjectGroupTextReload,
+          C::MenuProjectGroupTextReset};
+}
+
+std::vector<TMenuEntry> TMainActions::TabsPopupEntries() {
+  return {C::MenuEditLoad,
+          C::MenuEditSave,
+          kSeparator,
+          C::TabsSourceSaveToFile,
+          C::TabsCopySourceText,
+          kSeparator,
+          C::MenuProjectGroupTextReload,
+          C::MenuProjectGroupTextReset,
+          kSeparator,
+          C::MenuEditCut,
+          C::MenuEditCopy,
+          C::MenuEditPaste,
+          kSeparator,
+          C::MenuEditClear};
+}
+
+}  // namespace trelvan::ui

@@ -1,0 +1,258 @@
+// The commands of the window: their enabling state and what the shell's own commands do.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStringListModel>
+#include <QTabBar>
+#include <QTextEdit>
+
+#include "app/message_line.h"
+#include "loc/message_table.h"
+#include "model/project_lifecycle.h"
+#include "ui/dialogs/about_dialog.h"
+#include "ui/main_window/main_actions.h"
+#include "ui/main_window/main_form.h"
+#include "ui/main_window/message_area.h"
+#include "ui/models/project_tree_model.h"
+#include "ui/models/string_list_model.h"
+#include "ui/support/file_dialogs.h"
+#include "ui/support/localized_text.h"
+#include "ui/support/message_box.h"
+#include "ui/support/qt_text.h"
+#include "ui/widgets/project_tree_view.h"
+
+namespace trelvan::ui {
+namespace {
+
+// The state of the focused text control, when the focus is in one.
+TTextControlState TextControlState(QWidget* focus) {
+  TTextControlState state;
+  if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+    state.exists = true;
+    state.readOnly = line->isReadOnly();
+    state.hasSelection = line->hasSelectedText();
+    state.hasText = !line->text().isEmpty();
+    state.canUndo = line->isUndoAvailable();
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+    state.exists = true;
+    state.readOnly = plain->isReadOnly();
+    state.hasSelection = plain->textCursor().hasSelection();
+    state.hasText = !plain->document()->isEmpty();
+    state.canUndo = plain->document()->isUndoAvailable();
+  } else if (auto* rich = qobject_cast<QTextEdit*>(focus)) {
+    state.exists = true;
+    state.readOnly = rich->isReadOnly();
+    state.hasSelection = rich->textCursor().hasSelection();
+    state.hasText = !rich->document()->isEmpty();
+    state.canUndo = rich->document()->isUndoAvailable();
+  }
+  return state;
+}
+
+bool HasPointers(const TGroup* group) {
+  if (!group) return false;
+  for (const TPointerTable& list : group->grPtrTables)
+    if (!list.ptPointers.Empty()) return true;
+  return false;
+}
+
+int LineCount(const QPlainTextEdit* memo) {
+  return memo->document()->isEmpty() ? 0 : memo->document()->blockCount();
+}
+
+}  // namespace
+
+TCommandState TMainForm::CommandState() const {
+  TCommandState state;
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == tree_)
+    state.focus = TFocus::Tree;
+  else if (focus == stringList_)
+    state.focus = TFocus::StringList;
+  else if (focus == originalMemo_)
+    state.focus = TFocus::OriginalMemo;
+  else if (focus == translateMemo_)
+    state.focus = TFocus::TranslateMemo;
+  else if (focus == groupTabs_)
+    state.focus = TFocus::GroupTabs;
+  else if (focus == listTabs_)
+    state.focus = TFocus::ListTabs;
+  state.text = TextControlState(focus);
+  state.clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty();
+
+  const QModelIndex node = tree_->currentIndex();
+  if (node.isValid()) {
+    state.treeNodeKind = TProjectTreeModel::KindOf(node);
+    state.treeNodeChildCount = treeModel_->rowCount(node);
+    state.treeNodeHasPrevious = node.row() > 0;
+    state.treeNodeHasNext = node.row() + 1 < treeModel_->rowCount(node.parent());
+  }
+
+  state.openProjectCount = openProjects_.Count();
+  state.allSaved = allSaved_;
+  if (const TProject* project = selection_.selectedRoot) {
+    state.projectShown = true;
+    state.projectGroupCount = project->tpGroups.Count();
+    state.projectTableCount = project->tpTables.Count();
+    state.projectHasSourceRom = !project->tpSourceROM.empty();
+    state.projectHasDestinationRom = !project->tpDestinationROM.empty();
+  }
+  if (const TGroup* group = selection_.currentGroup) {
+    state.currentGroupSet = true;
+    state.currentGroupHasPointers = HasPointers(group);
+    if (group->grActivePtrTable)
+      state.activePtrTablePointerCount = group->grActivePtrTable->ptPointers.Count();
+  }
+  if (const TGroup* group = selection_.selectedGroup) {
+    state.selectedGroupSet = true;
+    state.selectedGroupIsDictionary = group->grIsDictionary;
+    state.selectedGroupHasDictTable = group->grDictTable != nullptr;
+    state.selectedGroupHasPointers = HasPointers(group);
+  }
+  if (const TPointerTable* list = selection_.selectedPtrTable) {
+    state.selectedPtrTableSet = true;
+    state.selectedPtrTablePointerCount = list->ptPointers.Count();
+    state.selectedPtrTableWritesBack = list->EffectivePtrSize() > 0 || list->EffectiveStrLen() > 0;
+  }
+  state.stringListCount = stringModel_->rowCount();
+  state.stringListSelectedCount =
+      static_cast<int32_t>(stringList_->selectionModel()->selectedIndexes().size());
+  state.translateMemoEditable = !translateMemo_->isReadOnly();
+  state.originalMemoLineCount = LineCount(originalMemo_);
+  state.translateMemoLineCount = LineCount(translateMemo_);
+  state.groupTabCount = groupTabs_->count();
+  state.listTabCount = listTabs_->count();
+  state.messageAreaVisible = messageArea_->isVisible();
+  return state;
+}
+
+void TMainForm::UpdateCommands() {
+  actions_->UpdateEnabling(CommandState());
+}
+
+void TMainForm::Execute(TCommand command) {
+  using C = TCommand;
+  switch (command) {
+    case C::MenuFileNew:
+      return MenuFileNewActionExecute();
+    case C::MenuFileOpen:
+      return MenuFileOpenActionExecute();
+    case C::MenuFileSave:
+      SaveProject(ShownProject());
+      return AllSavedCheck();
+    case C::MenuFileSaveAs:
+      return SaveProjectAs(ShownProject());
+    case C::MenuFileSaveAll:
+      return SaveAll();
+    case C::MenuFileClose:
+      return CloseProject();
+    case C::MenuFileCloseAll:
+      CloseAll();
+      return;
+    case C::MenuFileExit:
+      close();
+      return;
+    case C::MenuOptionsFont:
+      return MenuOptionsFontActionExecute();
+    case C::MenuHelpAbout:
+      return MenuHelpAboutActionExecute();
+    case C::MenuProjectEmulatorSelect:
+      return MenuProjectEmulatorSelectActionExecute();
+    case C::MenuProjectRunRom1:
+      return RunRom(false);
+    case C::MenuProjectRunRom2:
+      return RunRom(true);
+    case C::MenuOtherClearMessageList:
+      return messageArea_->ClearAndHide();
+    default:
+      // The remaining commands belong to the editing, structure, dictionary, search and
+      // exchange parts of the window; they are enabled by their rules already.
+      return;
+  }
+}
+
+void TMainForm::ReportMessage(int kind, const QString& source, int line, bool toList,
+                              const QString& text) {
+  if (!toList) {
+    LocMessageDlg(text, BoxKindForReport(kind), kButtonsOK);
+    return;
+  }
+  messageArea_->AppendLine(
+      ToQString(FormatMessageLine(kind, FromQString(source), line, FromQString(text))));
+}
+
+void TMainForm::MenuFileNewActionExecute() {
+  messageArea_->ClearAndHide();
+  std::u16string name;
+  for (int n = 1;; ++n) {
+    name = u"Project" + FromQString(QString::number(n));
+    bool taken = false;
+    for (const TProject& project : openProjects_)
+      if (!project.tpHasFile &&
+          QFileInfo(ToQString(project.tpFileName)).completeBaseName() == ToQString(name))
+        taken = true;
+    if (!taken) break;
+  }
+  TProject* project = openProjects_.Add();
+  InitNewProject(*project, name);
+  selection_.selectedData = project;
+  RefreshProjectTabs(openProjects_.Count() - 1);
+}
+
+void TMainForm::MenuFileOpenActionExecute() {
+  const QStringList files = fileDialogs_->OpenFileNames(
+      TFileKind::Project, {},
+      LocalizedText(u"ProjectOpenFilter",
+                    u"All formats (*.tpx;*.tpj)|*.tpx;*.tpj|Trelvan 7 Project (*.tpx)|*.tpx|"
+                    u"Trelvan 6 Project (*.tpj)|*.tpj"));
+  if (files.isEmpty()) return;
+  OpenFiles(files);
+  actions_->UnlockExport();
+  resultModel_->setStringList({});
+}
+
+void TMainForm::MenuOptionsFontActionExecute() {
+  bool ok = false;
+  const QFont font = QFontDialog::getFont(&ok, originalMemo_->font(), this);
+  if (ok) ApplyTextFont(font, originalMemo_->palette().color(QPalette::Text));
+}
+
+void TMainForm::MenuHelpAboutActionExecute() {
+  TAboutDialog dialog(this);
+  dialog.exec();
+}
+
+void TMainForm::MenuProjectEmulatorSelectActionExecute() {
+  TProject* project = ShownProject();
+  if (!project) return;
+  messageArea_->ClearAndHide();
+  // Emulators here are programs of any name; the Windows filter stays offered second.
+  const QString filter = ToQString(GetMessageText(msg::AnyFilesFilter)) + QLatin1Char('|') +
+                         ToQString(GetMessageText(msg::ExeFilesFilter));
+  const QString chosen =
+      fileDialogs_->OpenFileName(TFileKind::Program, {}, filter, ToQString(project->tpEmulator));
+  if (chosen.isEmpty()) return;
+  project->tpEmulator = FromQString(chosen);
+  SetSaved(project, false);
+}
+
+void TMainForm::RunRom(bool destination) {
+  TProject* project = ShownProject();
+  if (!project) return;
+  messageArea_->ClearAndHide();
+  if (project->tpEmulator.empty() || !QFileInfo(ToQString(project->tpEmulator)).isFile())
+    MenuProjectEmulatorSelectActionExecute();
+  const QString emulator = ToQString(project->tpEmulator);
+  if (emulator.isEmpty() || !QFileInfo(emulator).isFile()) return;
+  const QString rom = ToQString(destination ? project->tpDestinationROM : project->tpSourceROM);
+  // The ROM path is the program's single argument, never parsed by a shell.
+  QProcess::startDetached(emulator, {rom}, QFileInfo(emulator).absolutePath());
+}
+
+}  // namespace trelvan::ui

@@ -1,0 +1,229 @@
+// Opening, saving and closing projects, the project tabs and the recent files.
+#include <QAction>
+#include <QFileInfo>
+#include <QStringListModel>
+#include <QTabBar>
+
+#include "exchange/project_file.h"
+#include "loc/message_table.h"
+#include "model/project_lifecycle.h"
+#include "project/project_archive.h"
+#include "support/format.h"
+#include "support/paths.h"
+#include "support/sinks.h"
+#include "support/upper_case.h"
+#include "ui/main_window/file_name_questions.h"
+#include "ui/main_window/main_actions.h"
+#include "ui/main_window/main_form.h"
+#include "ui/main_window/message_area.h"
+#include "ui/models/project_tree_model.h"
+#include "ui/models/string_list_model.h"
+#include "ui/support/file_dialogs.h"
+#include "ui/support/localized_text.h"
+#include "ui/support/message_box.h"
+#include "ui/support/qt_text.h"
+#include "ui/widgets/project_tree_view.h"
+
+namespace trelvan::ui {
+namespace {
+
+QString FormatMessage(int32_t index, const std::u16string& argument) {
+  return ToQString(FormatW(GetMessageText(index), {argument}));
+}
+
+}  // namespace
+
+int TMainForm::IndexOfProject(const TProject* project) const {
+  return openProjects_.IndexOf(project);
+}
+
+void TMainForm::ReleaseProject(TProject* project) {
+  selection_.Forget(project);
+  if (treeModel_->Project() == project) treeModel_->SetProject(nullptr);
+  if (stringModel_->PtrTable() && stringModel_->PtrTable()->ptGroup &&
+      selection_.currentGroup == nullptr)
+    stringModel_->SetPtrTable(nullptr);
+  ::trelvan::ReleaseProject(openProjects_, project);
+}
+
+void TMainForm::OpenFile(const QString& fileName) {
+  OpenFiles({fileName});
+}
+
+void TMainForm::OpenFiles(const QStringList& files) {
+  messageArea_->ClearAndHide();
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    const std::u16string fileName = FromQString(files[i]);
+    TProject* project = nullptr;
+    for (TProject& open : openProjects_) {
+      if (SameTextW(ProjectPath(open), fileName)) project = &open;
+    }
+    if (project) {
+      if (LocMessageDlg(FormatMessage(msg::ProjectReloadConfirm, fileName), mtConfirmation,
+                        kButtonsYesNo) != mrYes)
+        continue;
+      // The record keeps its place in the list; the views let go of its old contents first.
+      selection_.Forget(project);
+      treeModel_->SetProject(nullptr);
+      stringModel_->SetPtrTable(nullptr);
+      ResetProject(*project);
+    } else {
+      project = openProjects_.Add();
+    }
+    if (!ReadProjectFile(*project, fileName, false, fileNameQuestions_.get())) {
+      ReportMessage(mkError, {}, -1, files.size() > 1, FormatMessage(msg::LoadFileError, fileName));
+      ReleaseProject(project);
+      RefreshProjectTabs(projectTabs_->currentIndex());
+      continue;
+    }
+    AddRecent(files[i]);
+    if (!project->tpSaved) allSaved_ = false;
+    if (i + 1 == files.size()) {
+      selection_.selectedData = project;
+      RefreshProjectTabs(IndexOfProject(project));
+    }
+  }
+  if (projectTabs_->count() != openProjects_.Count()) RefreshProjectTabs(openProjects_.Count() - 1);
+}
+
+bool TMainForm::SaveProject(TProject* project) {
+  if (!project) return false;
+  messageArea_->ClearAndHide();
+  bool chosen = false;
+  if (!project->tpHasFile) {
+    std::u16string proposed = ProjectPath(*project);
+    if (UpperCaseW(ExtractFileExt(proposed)) != u".TPX")
+      proposed = ChangeFileExt(proposed, u".tpx");
+    const QString file = fileDialogs_->SaveFileName(
+        TFileKind::Project, {},
+        LocalizedText(u"ProjectSaveFilter", u"Trelvan 7 Project (*.tpx)|*.tpx"),
+        ToQString(proposed), QStringLiteral("tpx"));
+    if (file.isEmpty()) return false;
+    const std::u16string name = FromQString(file);
+    project->tpDirectory = ExtractFilePath(name);
+    project->tpFileName = ExtractFileName(name);
+    project->tpHasFile = true;
+    chosen = true;
+  }
+  const bool written = WriteProjectArchive(*project);
+  SetSaved(project, written);
+  if (written && chosen) AddRecent(ToQString(ProjectPath(*project)));
+  if (allSaved_) {
+    for (const TProject& open : openProjects_)
+      if (!open.tpSaved) allSaved_ = false;
+  }
+  return written;
+}
+
+void TMainForm::SaveProjectAs(TProject* project) {
+  if (!project) return;
+  const bool hadFile = project->tpHasFile;
+  project->tpHasFile = false;
+  if (!SaveProject(project)) project->tpHasFile = hadFile;
+  AllSavedCheck();
+}
+
+void TMainForm::SaveAll() {
+  for (TProject& project : openProjects_) SaveProject(&project);
+  allSaved_ = true;
+  AllSavedCheck();
+}
+
+void TMainForm::CloseProject() {
+  TProject* project = ShownProject();
+  if (!project) return;
+  bool close = project->tpSaved;
+  if (!close) {
+    const int32_t answer =
+        LocMessageDlg(FormatMessage(msg::ProjectCloseConfirm, ProjectCaption(*project)),
+                      mtConfirmation, kButtonsYesNoCancel);
+    close = (answer == mrYes && SaveProject(project)) || answer == mrNo;
+  }
+  if (close) {
+    ReleaseProject(project);
+    int index = projectTabs_->currentIndex();
+    if (index >= openProjects_.Count()) index = openProjects_.Count() - 1;
+    selection_ = TWindowSelection{};
+    RefreshProjectTabs(index);
+    if (openProjects_.Empty()) valuePalette_->hide();
+  }
+  resultModel_->setStringList({});
+  AllSavedCheck();
+}
+
+bool TMainForm::CloseAll() {
+  for (TProject& project : openProjects_) {
+    if (project.tpSaved) continue;
+    const int32_t answer =
+        LocMessageDlg(FormatMessage(msg::ProjectCloseConfirm, ProjectCaption(project)),
+                      mtConfirmation, kButtonsYesNoCancel);
+    if (answer == mrNo) continue;
+    if (answer != mrYes || !SaveProject(&project)) return false;
+  }
+  allSaved_ = true;
+  selection_ = TWindowSelection{};
+  treeModel_->SetProject(nullptr);
+  stringModel_->SetPtrTable(nullptr);
+  openProjects_ = TProjects();
+  valuePalette_->hide();
+  RefreshProjectTabs(-1);
+  resultModel_->setStringList({});
+  return true;
+}
+
+void TMainForm::SetSaved(TProject* project, bool saved) {
+  if (!project) return;
+  if (!saved) allSaved_ = false;
+  project->tpSaved = saved;
+  const int index = IndexOfProject(project);
+  if (index >= 0 && index < projectTabs_->count())
+    projectTabs_->setTabText(
+        index, (saved ? QString() : QStringLiteral("[*]")) + ToQString(project->tpFileName));
+  if (treeModel_->Project() == project) treeModel_->ProjectCaptionChanged();
+}
+
+void TMainForm::AllSavedCheck() {
+  allSaved_ = true;
+  for (const TProject& project : openProjects_)
+    if (!project.tpSaved) allSaved_ = false;
+}
+
+void TMainForm::AddRecent(const QString& fileName) {
+  if (recentFiles_.Add(FromQString(fileName))) UpdateRecentFileItems();
+}
+
+QStringList TMainForm::RecentFiles() const {
+  QStringList files;
+  for (const std::u16string& file : recentFiles_.Items()) files << ToQString(file);
+  return files;
+}
+
+void TMainForm::UpdateRecentFileItems() {
+  const auto& items = recentFiles_.Items();
+  for (size_t i = 0; i < recentItems_.size(); ++i) {
+    QAction* item = recentItems_[i];
+    if (i >= items.size()) {
+      item->setVisible(false);
+      continue;
+    }
+    const QString path = ToQString(items[i]);
+    item->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+    item->setData(path);
+    item->setVisible(true);
+  }
+  recentSeparator_->setVisible(!items.empty());
+}
+
+void TMainForm::RefreshProjectTabs(int projectIndex) {
+  {
+    const QSignalBlocker blocker(projectTabs_);
+    while (projectTabs_->count() > 0) projectTabs_->removeTab(0);
+    for (const TProject& project : openProjects_)
+      projectTabs_->addTab((project.tpSaved ? QString() : QStringLiteral("[*]")) +
+                           ToQString(project.tpFileName));
+    projectTabs_->setCurrentIndex(projectIndex < openProjects_.Count() ? projectIndex : -1);
+  }
+  RefreshTree(projectTabs_->currentIndex());
+}
+
+}  // namespace trelvan::ui

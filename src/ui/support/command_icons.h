@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QIcon>
+
+#include "app/command_rules.h"
+
+namespace trelvan::ui {
+
+/// The toolbar and menu icon of a command; a null icon for commands shown without one.
+QIcon CommandIcon(TCommand command);
+
+}  // namespace trelvan::ui
