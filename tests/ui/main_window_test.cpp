@@ -7,6 +7,7 @@
 #include <QStringListModel>
 #include <QTabBar>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 
@@ -240,6 +241,59 @@ TEST_F(MainWindowTest, SettingsWithNonsenseGiveTheDefaultsAndAreWrittenOnClose) 
   const TWindowSettings written = ReadWindowSettings(settings);
   EXPECT_EQ(written.fontSize, 10);
   EXPECT_EQ(written.fontName, u"Courier New");
+}
+
+TEST_F(MainWindowTest, LegacyProjectOpensThroughTheImporterAndIsNotARecentFile) {
+  const fs::path legacy = fs::path(TRELVAN_TEST_DATA_DIR) / "legacy";
+  fs::copy(legacy, folder_.path() / "legacy", fs::copy_options::recursive);
+  // The importer needs the game's ROM; blank bytes are enough to open it.
+  std::ofstream(folder_.path() / "legacy" / "game.bin", std::ios::binary)
+      << std::string(0x200, '\0');
+  form_->OpenFile(QString::fromStdString((folder_.path() / "legacy" / "basic.tpj").string()));
+  // The destination ROM is missing: the window asks for another one, and No goes on without.
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_TRUE(boxes_.front().contains(QStringLiteral("out.bin' not found")));
+  ASSERT_EQ(form_->OpenProjects().Count(), 1);
+  EXPECT_GT(Project().tpGroups.Count(), 0);
+  EXPECT_TRUE(form_->RecentFiles().isEmpty());
+  EXPECT_EQ(form_->GroupTabs()->count(), Project().tpGroups.Count());
+}
+
+TEST_F(MainWindowTest, EmulatorGetsTheRomPathAsItsOnlyArgumentWithoutAShell) {
+  form_->OpenFile(Demo());
+  const fs::path emulator = folder_.path() / "emu.sh";
+  const fs::path record = folder_.path() / "args.txt";
+  std::ofstream(emulator) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << record.string()
+                          << ".part' && mv '" << record.string() << ".part' '" << record.string()
+                          << "'\n";
+  fs::permissions(emulator, fs::perms::owner_all);
+  const std::string rom = (folder_.path() / "x; touch pwned $(touch pwned2).rom").string();
+  Project().tpEmulator = FromUtf8(emulator.string());
+  Project().tpSourceROM = FromUtf8(rom);
+  form_->Execute(C::MenuProjectRunRom1);
+  for (int i = 0; i < 100 && !fs::exists(record); ++i) QTest::qWait(20);
+  std::ifstream in(record);
+  std::string count, argument;
+  std::getline(in, count);
+  std::getline(in, argument);
+  EXPECT_EQ(count, "1");
+  EXPECT_EQ(argument, rom);
+  EXPECT_FALSE(fs::exists(folder_.path() / "pwned"));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "pwned2"));
+}
+
+TEST_F(MainWindowTest, OnlyTheFirstDroppedFileOpens) {
+  const QString other = QString::fromStdString((folder_.path() / "demo.rom").string());
+  EXPECT_TRUE(form_->OpenDroppedFiles(
+      {QUrl::fromLocalFile(Demo()), QUrl::fromLocalFile(other), QUrl::fromLocalFile(other)}));
+  ASSERT_EQ(form_->OpenProjects().Count(), 1);
+  EXPECT_EQ(Project().tpFileName, u"demo.tpx");
+}
+
+TEST_F(MainWindowTest, WindowIsNeverNarrowerThan256Pixels) {
+  form_->resize(100, 400);
+  QApplication::processEvents();
+  EXPECT_EQ(form_->width(), 256);
 }
 
 }  // namespace

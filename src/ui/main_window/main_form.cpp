@@ -388,12 +388,15 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
+  if (OpenDroppedFiles(event->mimeData()->urls())) event->acceptProposedAction();
+}
+
+bool TMainForm::OpenDroppedFiles(const QList<QUrl>& urls) {
   // Only the first dropped file is opened.
-  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
-  event->acceptProposedAction();
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return false;
   QApplication::alert(this);
   OpenFile(urls.front().toLocalFile());
+  return true;
 }
 
 }  // namespace trelvan::ui

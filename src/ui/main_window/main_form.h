@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -50,6 +51,8 @@ class TMainForm final : public QMainWindow {
   const TWindowSelection& Selection() const { return selection_; }
   bool AllSaved() const { return allSaved_; }
   void OpenFile(const QString& fileName);
+  /// Files dropped from the desktop: only the first is opened. False when it is no local file.
+  bool OpenDroppedFiles(const QList<QUrl>& urls);
   void OpenFiles(const QStringList& files);
   bool SaveProject(TProject* project);
   void SaveProjectAs(TProject* project);
