@@ -32,6 +32,7 @@
 #include "ui/support/file_dialogs.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
+#include "ui/widgets/translate_memo.h"
 
 namespace trelvan::ui {
 namespace {
@@ -241,7 +242,12 @@ QWidget* TMainForm::CreateBottomPanel() {
   auto* translateLayout = new QVBoxLayout(translatePanel);
   translateLayout->setContentsMargins(0, 0, 0, 0);
   translateLayout->setSpacing(0);
-  translateMemo_ = CreateMemo(QStringLiteral("TranslateMemo"), true, translatePanel);
+  translateMemo_ = new TTranslateMemo(translatePanel);
+  translateMemo_->setObjectName(QStringLiteral("TranslateMemo"));
+  translateMemo_->setReadOnly(true);
+  translateMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  translateMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  translateMemo_->setContextMenuPolicy(Qt::CustomContextMenu);
   translateStatus_ = CreatePaneStatusBar(QStringLiteral("TranslateStatusBar"), {70, 70, 70, 70, 50},
                                          translatePanel);
   translateLayout->addWidget(translateMemo_, 1);
@@ -271,6 +277,7 @@ void TMainForm::CreateMenusAndToolBar() {
   recentSeparator_->setVisible(false);
   gotoLine_ = new QAction(tr("Goto line"), this);
   gotoLine_->setEnabled(false);
+  connect(gotoLine_, &QAction::triggered, this, &TMainForm::MenuSearchGotoLineExecute);
   actions_->BuildMenus(menuBar(), recentItems_, recentSeparator_, gotoLine_);
 
   toolBar_ = addToolBar(tr("Toolbar"));

@@ -32,6 +32,7 @@ class TMessageArea;
 class TProjectTreeModel;
 class TProjectTreeView;
 class TStringListModel;
+class TTranslateMemo;
 class TUiHost;
 class TWindowFileNameQuestions;
 
@@ -71,6 +72,13 @@ class TMainForm final : public QMainWindow {
   void RefreshList();
   void ShowCurrentString();
   void ReportMessage(int kind, const QString& source, int line, bool toList, const QString& text);
+  /// The focused edit or memo, or the tree's caption editor; none when `checkReadOnly` and it is
+  /// read-only, or when the focus is elsewhere.
+  QWidget* GetEditHandle(bool checkReadOnly) const;
+  /// Selects string `line` (1-based) as "Goto line" does.
+  void GotoLine(int line);
+  /// Fills the status panels of the panes and the list; the status timer calls it.
+  void UpdateStatusPanels();
 
   /// The snapshot of the window that the command rules read.
   TCommandState CommandState() const;
@@ -86,7 +94,7 @@ class TMainForm final : public QMainWindow {
   QTabBar* ListTabs() const { return listTabs_; }
   QListView* StringList() const { return stringList_; }
   QPlainTextEdit* OriginalMemo() const { return originalMemo_; }
-  QPlainTextEdit* TranslateMemo() const { return translateMemo_; }
+  TTranslateMemo* TranslateMemo() const { return translateMemo_; }
   QStringListModel* ResultList() const { return resultModel_; }
   const TWindowSettings& Settings() const { return settings_; }
 
@@ -124,6 +132,12 @@ class TMainForm final : public QMainWindow {
   void SelectStringRow(int row);
   void ClearStringView();
   void TranslateMemoChanged();
+  void ShowEncodedSize(const TPointer& pointer, const TString& string);
+  void StepString(int step);
+  void SelectOnlyRow(int row);
+  void MenuSearchGotoLineExecute();
+  void EditCommand(TCommand command);
+  void ClearSelectedStrings();
   void ResultListDoubleClick(const QModelIndex& index);
 
   // Commands
@@ -172,7 +186,7 @@ class TMainForm final : public QMainWindow {
   QStatusBar* listStatus_ = nullptr;
   QPlainTextEdit* originalMemo_ = nullptr;
   QStatusBar* originalStatus_ = nullptr;
-  QPlainTextEdit* translateMemo_ = nullptr;
+  TTranslateMemo* translateMemo_ = nullptr;
   QStatusBar* translateStatus_ = nullptr;
   TMessageArea* messageArea_ = nullptr;
   QListView* resultView_ = nullptr;

@@ -26,6 +26,7 @@
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
+#include "ui/widgets/translate_memo.h"
 
 namespace trelvan::ui {
 namespace {
@@ -170,11 +171,55 @@ void TMainForm::Execute(TCommand command) {
       return RunRom(true);
     case C::MenuOtherClearMessageList:
       return messageArea_->ClearAndHide();
+    case C::MenuEditUndo:
+    case C::MenuEditCut:
+    case C::MenuEditCopy:
+    case C::MenuEditPaste:
+    case C::MenuEditSelectAll:
+    case C::MenuEditClear:
+      return EditCommand(command);
     default:
       // The remaining commands belong to the editing, structure, dictionary, search and
       // exchange parts of the window; they are enabled by their rules already.
       return;
   }
+}
+
+QWidget* TMainForm::GetEditHandle(bool checkReadOnly) const {
+  QWidget* focus = QApplication::focusWidget();
+  const TTextControlState state = TextControlState(focus);
+  if (!state.exists || (checkReadOnly && state.readOnly)) return nullptr;
+  return focus;
+}
+
+void TMainForm::EditCommand(TCommand command) {
+  using C = TCommand;
+  if (QWidget* control = GetEditHandle(false)) {
+    auto* line = qobject_cast<QLineEdit*>(control);
+    auto* memo = qobject_cast<QPlainTextEdit*>(control);
+    if (!line && !memo) return;
+    switch (command) {
+      case C::MenuEditUndo:
+        return line ? line->undo() : memo->undo();
+      case C::MenuEditCut:
+        return line ? line->cut() : memo->cut();
+      case C::MenuEditCopy:
+        return line ? line->copy() : memo->copy();
+      case C::MenuEditPaste:
+        return line ? line->paste() : memo->paste();
+      case C::MenuEditSelectAll:
+        return line ? line->selectAll() : memo->selectAll();
+      case C::MenuEditClear:
+        if (line) return line->del();
+        return memo->textCursor().removeSelectedText();
+      default:
+        return;
+    }
+  }
+  if (QApplication::focusWidget() != stringList_) return;
+  if (command == C::MenuEditSelectAll) return stringList_->selectAll();
+  if (command == C::MenuEditClear) return ClearSelectedStrings();
+  // Copying strings as text through the clipboard belongs to the exchange of strings.
 }
 
 void TMainForm::ReportMessage(int kind, const QString& source, int line, bool toList,

@@ -23,6 +23,7 @@
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
+#include "ui/widgets/translate_memo.h"
 
 namespace trelvan::ui {
 namespace {

@@ -1,29 +1,44 @@
 // The string list and the two text panes.
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QStringListModel>
+#include <QTextBlock>
 #include <QTimer>
 
+#include "app/translation_edit.h"
 #include "loc/message_table.h"
 #include "model/string_codec.h"
 #include "support/format.h"
 #include "tables/text_codec.h"
 #include "ui/main_window/main_form.h"
+#include "ui/main_window/message_area.h"
 #include "ui/models/project_tree_model.h"
 #include "ui/models/string_list_model.h"
+#include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
+#include "ui/widgets/translate_memo.h"
 
 namespace trelvan::ui {
 namespace {
 
 constexpr int kSizePanel = 2;
+constexpr int kModePanel = 2;
 constexpr int kTranslateSizePanel = 3;
+constexpr int kStatusInterval = 10;
+const QColor kLongerColour(233, 150, 122);
 
 QLabel* Panel(QStatusBar* bar, int index) {
   return bar->findChild<QLabel*>(QStringLiteral("%1Panel%2").arg(bar->objectName()).arg(index));
+}
+
+void SetPanel(QStatusBar* bar, int index, const QString& text) {
+  QLabel* panel = Panel(bar, index);
+  if (panel->text() != text) panel->setText(text);
 }
 
 QString SizeText(size_t bytes) {
@@ -43,11 +58,25 @@ std::u16string CoreText(const QString& pane) {
   return FromQString(text);
 }
 
+/// Caret column and line length, caret line and line count, and the text length of a pane.
+void FillCaretPanels(QStatusBar* bar, const QPlainTextEdit* memo, int lengthPanel) {
+  const QTextCursor cursor = memo->textCursor();
+  const QTextBlock block = cursor.block();
+  SetPanel(bar, 0,
+           QStringLiteral("x: %1/%2").arg(cursor.positionInBlock()).arg(block.length() - 1));
+  SetPanel(bar, 1,
+           QStringLiteral("y: %1/%2").arg(block.blockNumber()).arg(memo->document()->blockCount()));
+  // Line ends count as CR LF, as the core stores them.
+  const int length = memo->document()->characterCount() - 1 + memo->document()->blockCount() - 1;
+  SetPanel(bar, lengthPanel, QStringLiteral("Length: %1").arg(length));
+}
+
 }  // namespace
 
 void TMainForm::ConnectStringList() {
   connect(stringList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { ShowCurrentString(); });
+  connect(stringList_, &QListView::pressed, this, [this] { stringList_->setFocus(); });
   connect(stringList_, &QListView::doubleClicked, this, [this] {
     if (!selection_.selectedRoot || !selection_.currentGroup || !selection_.currentPointer) return;
     const QModelIndex node = treeModel_->IndexOfData(selection_.currentPointer);
@@ -56,18 +85,46 @@ void TMainForm::ConnectStringList() {
     tree_->scrollTo(node);
   });
   connect(translateMemo_, &QPlainTextEdit::textChanged, this, &TMainForm::TranslateMemoChanged);
+  connect(translateMemo_, &TTranslateMemo::stepRequested, this, &TMainForm::StepString);
+  connect(translateMemo_, &TTranslateMemo::firstRequested, this, [this] {
+    if (stringModel_->rowCount() >= 2) SelectOnlyRow(0);
+  });
+  connect(translateMemo_, &TTranslateMemo::lastRequested, this, [this] {
+    if (stringModel_->rowCount() >= 2) SelectOnlyRow(stringModel_->rowCount() - 1);
+  });
+  translateMemo_->SetBreakCodes([this](bool second) {
+    const TPointer* pointer = selection_.currentPointer;
+    if (!selection_.selectedRoot || !pointer || !pointer->pnTable2) return QString();
+    if (LineBreakDisplayFlag(selection_.selectedRoot->tpFlags)) return QString();
+    return ToQString(LineBreakCodesText(*pointer->pnTable2, second));
+  });
 
   statusTimer_ = new QTimer(this);
-  statusTimer_->setInterval(100);
-  connect(statusTimer_, &QTimer::timeout, this, [this] {
-    const int count = stringModel_->rowCount();
-    const int current = count > 0 ? stringList_->currentIndex().row() + 1 : 0;
-    Panel(listStatus_, 0)
-        ->setText(ToQString(
-            FormatW(GetMessageText(msg::ListStringIndex), {int32_t{current}, int32_t{count}})));
-    gotoLine_->setEnabled(count > 0);
-  });
+  statusTimer_->setInterval(kStatusInterval);
+  connect(statusTimer_, &QTimer::timeout, this, &TMainForm::UpdateStatusPanels);
   statusTimer_->start();
+}
+
+void TMainForm::UpdateStatusPanels() {
+  const int count = stringModel_->rowCount();
+  gotoLine_->setEnabled(count > 0);
+  const int current = count > 0 ? stringList_->currentIndex().row() + 1 : 0;
+  SetPanel(
+      listStatus_, 0,
+      ToQString(FormatW(GetMessageText(msg::ListStringIndex), {int32_t{current}, int32_t{count}})));
+  FillCaretPanels(originalStatus_, originalMemo_, 3);
+  FillCaretPanels(translateStatus_, translateMemo_, 4);
+  SetPanel(translateStatus_, kModePanel,
+           ToQString(GetMessageText(translateMemo_->InsertMode() ? msg::InsertMode
+                                                                 : msg::OverwriteMode)));
+  const bool longer =
+      translateMemo_->document()->characterCount() > originalMemo_->document()->characterCount();
+  const QColor background = longer ? kLongerColour : QColor(Qt::white);
+  if (translateMemo_->palette().color(QPalette::Base) != background) {
+    QPalette palette = translateMemo_->palette();
+    palette.setColor(QPalette::Base, background);
+    translateMemo_->setPalette(palette);
+  }
 }
 
 void TMainForm::ClearStringView() {
@@ -96,6 +153,22 @@ void TMainForm::SelectStringRow(int row) {
   ShowCurrentString();
 }
 
+void TMainForm::SelectOnlyRow(int row) {
+  const QModelIndex index = stringModel_->index(row);
+  if (!index.isValid()) return;
+  stringList_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  stringList_->scrollTo(index);
+  ShowCurrentString();
+}
+
+void TMainForm::StepString(int step) {
+  const int count = stringModel_->rowCount();
+  if (count < 2) return;
+  const int row = stringList_->currentIndex().row() + step;
+  if (row < 0 || row >= count) return;
+  SelectOnlyRow(row);
+}
+
 void TMainForm::ShowCurrentString() {
   selection_.currentString = nullptr;
   selection_.currentPointer = nullptr;
@@ -109,8 +182,8 @@ void TMainForm::ShowCurrentString() {
     originalMemo_->clear();
     translateMemo_->clear();
     translateMemo_->setReadOnly(true);
-    Panel(originalStatus_, kSizePanel)->clear();
-    Panel(translateStatus_, kTranslateSizePanel)->clear();
+    SetPanel(originalStatus_, kSizePanel, {});
+    SetPanel(translateStatus_, kTranslateSizePanel, {});
     return;
   }
   list->ptItemIndex = row;
@@ -119,30 +192,38 @@ void TMainForm::ShowCurrentString() {
   const bool lineBreaks = LineBreakDisplayFlag(selection_.selectedRoot->tpFlags);
   originalMemo_->setPlainText(
       PaneText(DecodeString(*list, pointer->pnTable1, string->stOriginal, lineBreaks)));
-  Panel(originalStatus_, kSizePanel)->setText(SizeText(string->stOriginal.size()));
+  SetPanel(originalStatus_, kSizePanel, SizeText(string->stOriginal.size()));
   translateMemo_->setReadOnly(false);
   translateMemo_->setPlainText(PaneText(string->stNew));
   memoTracking_ = true;
-  if (pointer->pnTable2)
-    Panel(translateStatus_, kTranslateSizePanel)
-        ->setText(SizeText(
-            EncodeText(*pointer->pnTable2, string->stNew, list->ptCharSize, lineBreaks).size()));
-  else
-    Panel(translateStatus_, kTranslateSizePanel)->clear();
+  ShowEncodedSize(*pointer, *string);
+}
+
+void TMainForm::ShowEncodedSize(const TPointer& pointer, const TString& string) {
+  const TPointerTable* list = selection_.ShownPtrTable();
+  if (!pointer.pnTable2 || !list) {
+    SetPanel(translateStatus_, kTranslateSizePanel, {});
+    return;
+  }
+  const bool lineBreaks = LineBreakDisplayFlag(selection_.selectedRoot->tpFlags);
+  const size_t size =
+      EncodeText(*pointer.pnTable2, string.stNew, list->ptCharSize, lineBreaks).size();
+  SetPanel(translateStatus_, kTranslateSizePanel, SizeText(size));
 }
 
 void TMainForm::TranslateMemoChanged() {
   TString* string = selection_.currentString;
   TPointer* pointer = selection_.currentPointer;
-  if (!memoTracking_ || !string || !pointer) return;
+  TPointerTable* list = selection_.ShownPtrTable();
+  if (!memoTracking_ || !string || !pointer || !list) return;
   string->stNew = CoreText(translateMemo_->toPlainText());
   stringModel_->RowTextChanged(stringList_->currentIndex().row());
+  ShowEncodedSize(*pointer, *string);
   if (pointer->pnTable2) {
-    const TPointerTable* list = selection_.ShownPtrTable();
     const bool lineBreaks = LineBreakDisplayFlag(selection_.selectedRoot->tpFlags);
-    Panel(translateStatus_, kTranslateSizePanel)
-        ->setText(SizeText(
-            EncodeText(*pointer->pnTable2, string->stNew, list->ptCharSize, lineBreaks).size()));
+    const auto size = static_cast<int32_t>(
+        EncodeText(*pointer->pnTable2, string->stNew, list->ptCharSize, lineBreaks).size());
+    UpdateStringSizeVariables(*list, *pointer, size);
   }
   SetSaved(selection_.selectedRoot, false);
 }
@@ -150,17 +231,58 @@ void TMainForm::TranslateMemoChanged() {
 void TMainForm::ResultListDoubleClick(const QModelIndex& index) {
   if (!index.isValid()) return;
   stringList_->clearSelection();
-  const QString line = index.data().toString();
-  const QString number = line.section(QLatin1Char(' '), 0, 0);
+  const QString number = index.data().toString().section(QLatin1Char(' '), 0, 0);
   bool ok = false;
   const int n = number.toInt(&ok, 10);
   if (!ok) return;
-  const QModelIndex target = stringModel_->index(n - 1);
+  GotoLine(n);
+}
+
+void TMainForm::GotoLine(int line) {
+  stringList_->clearSelection();
+  // Numbers outside the list go to its nearest end.
+  const int row = std::clamp(line - 1, 0, std::max(0, stringModel_->rowCount() - 1));
+  const QModelIndex target = stringModel_->index(row);
   if (!target.isValid()) return;
   stringList_->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
-  stringList_->scrollTo(stringModel_->index(std::max(0, n - 1 - 5)),
+  stringList_->scrollTo(stringModel_->index(std::max(0, row - 5)),
                         QAbstractItemView::PositionAtTop);
   ShowCurrentString();
+}
+
+void TMainForm::MenuSearchGotoLineExecute() {
+  bool ok = false;
+  const QString text = QInputDialog::getText(this, QStringLiteral("Go to  line"),
+                                             QStringLiteral("Please type the line number"),
+                                             QLineEdit::Normal, {}, &ok);
+  if (!ok) {
+    LocMessageDlg(QStringLiteral("User cancelled the dialog"), mtCustom, kButtonsOK);
+    return;
+  }
+  bool number = false;
+  const int line = text.trimmed().toInt(&number, 10);
+  if (!number) {
+    stringList_->clearSelection();
+    LocMessageDlg(QStringLiteral("'%1' is not a valid integer value").arg(text), mtError,
+                  kButtonsOK);
+    return;
+  }
+  GotoLine(line);
+}
+
+void TMainForm::ClearSelectedStrings() {
+  TPointerTable* list = selection_.ShownPtrTable();
+  if (!list) return;
+  messageArea_->ClearAndHide();
+  const QModelIndexList rows = stringList_->selectionModel()->selectedIndexes();
+  if (rows.isEmpty()) return;
+  for (const QModelIndex& row : rows) {
+    TPointer* pointer = nullptr;
+    if (TString* string = stringModel_->StringAt(row.row(), &pointer))
+      string->stNew = ClearedTranslation(pointer->pnTable2);
+  }
+  RefreshList();
+  SetSaved(selection_.selectedRoot, false);
 }
 
 }  // namespace trelvan::ui

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "exchange/project_file.h"
+#include "ui/models/string_list_model.h"
+#include "ui/widgets/translate_memo.h"
+#include "window_test_fixture.h"
+
+namespace trelvan::ui {
+namespace {
+
+/// The demo project open, its first list shown and the translation pane focused.
+class TranslationPanesTest : public test::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    form_->OpenFile(Demo());
+    ASSERT_EQ(form_->OpenProjects().Count(), 1);
+    Memo()->setFocus();
+  }
+
+  TTranslateMemo* Memo() { return form_->TranslateMemo(); }
+  int CurrentRow() { return form_->StringList()->currentIndex().row(); }
+  int Rows() { return form_->StringList()->model()->rowCount(); }
+  TString* CurrentString() { return const_cast<TString*>(form_->Selection().currentString); }
+};
+
+TEST_F(TranslationPanesTest, TypingWritesTheTranslationAndItsListLine) {
+  Memo()->selectAll();
+  QTest::keyClicks(Memo(), QStringLiteral("Hi"));
+  EXPECT_EQ(CurrentString()->stNew, u"Hi");
+  EXPECT_EQ(form_->StringList()->currentIndex().data().toString(), QStringLiteral("000001 Hi"));
+  EXPECT_FALSE(Project().tpSaved);
+}
+
+TEST_F(TranslationPanesTest, OverwriteReplacesTheNextCharacterAndAppendsAtTheEnd) {
+  Memo()->setPlainText(QStringLiteral("abc"));
+  QTest::keyClick(Memo(), Qt::Key_Insert);
+  EXPECT_FALSE(Memo()->InsertMode());
+  QTextCursor cursor = Memo()->textCursor();
+  cursor.setPosition(1);
+  Memo()->setTextCursor(cursor);
+  QTest::keyClicks(Memo(), QStringLiteral("XYZ"));
+  EXPECT_EQ(Memo()->toPlainText(), QStringLiteral("aXYZ"));
+  QTest::keyClick(Memo(), Qt::Key_Insert);
+  EXPECT_TRUE(Memo()->InsertMode());
+}
+
+TEST_F(TranslationPanesTest, EnterTypesTheLineBreakCodesUnlessLineEndsAreShown) {
+  struct Case {
+    int32_t flags;
+    Qt::KeyboardModifiers modifiers;
+    QString expected;
+  };
+  const Case cases[] = {
+      {0, Qt::NoModifier, QStringLiteral("a/FE\n")},
+      {0, Qt::ShiftModifier, QStringLiteral("a/FE\n")},  // one break entry serves Shift too
+      {0, Qt::ControlModifier, QStringLiteral("a\n")},
+      {1, Qt::NoModifier, QStringLiteral("a\n")},
+  };
+  for (const Case& c : cases) {
+    Project().tpFlags = c.flags;
+    Memo()->setPlainText(QStringLiteral("a"));
+    Memo()->moveCursor(QTextCursor::End);
+    QTest::keyClick(Memo(), Qt::Key_Return, c.modifiers);
+    EXPECT_EQ(Memo()->toPlainText(), c.expected) << c.flags << " " << int(c.modifiers);
+  }
+}
+
+TEST_F(TranslationPanesTest, LongerTranslationTurnsThePaneSalmonAndBackWhite) {
+  Memo()->setPlainText(form_->OriginalMemo()->toPlainText() + QStringLiteral("!"));
+  form_->UpdateStatusPanels();
+  EXPECT_EQ(Memo()->palette().color(QPalette::Base), QColor(233, 150, 122));
+  Memo()->setPlainText(form_->OriginalMemo()->toPlainText());
+  form_->UpdateStatusPanels();
+  EXPECT_EQ(Memo()->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+TEST_F(TranslationPanesTest, StringSizeVariableFollowsEveryKeystroke) {
+  TPointerTable& list = *form_->Selection().ShownPtrTable();
+  TVariable* size = list.ptVariables.items.Add();
+  size->vrType = vtByte;
+  size->vrFlags = 2;
+  TPointer* pointer = const_cast<TPointer*>(form_->Selection().currentPointer);
+  pointer->pnParamData = std::string(1, '\0');
+  Memo()->selectAll();
+  QTest::keyClicks(Memo(), QStringLiteral("ABC"));
+  EXPECT_EQ(pointer->pnParamData, std::string(1, '\x03'));
+}
+
+TEST_F(TranslationPanesTest, ControlKeysStepThroughTheListAndStopAtItsEnds) {
+  QTest::keyClick(Memo(), Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(CurrentRow(), 0);
+  QTest::keyClick(Memo(), Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(CurrentRow(), 1);
+  QTest::keyClick(Memo(), Qt::Key_End, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(CurrentRow(), Rows() - 1);
+  QTest::keyClick(Memo(), Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(CurrentRow(), Rows() - 1);
+  QTest::keyClick(Memo(), Qt::Key_Home, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(CurrentRow(), 0);
+}
+
+TEST_F(TranslationPanesTest, EditCommandsActOnTheFocusedPane) {
+  Memo()->setPlainText(QStringLiteral("abc"));
+  form_->Execute(TCommand::MenuEditSelectAll);
+  form_->Execute(TCommand::MenuEditCut);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
+  EXPECT_EQ(CurrentString()->stNew, u"");
+  form_->Execute(TCommand::MenuEditPaste);
+  form_->Execute(TCommand::MenuEditPaste);
+  EXPECT_EQ(CurrentString()->stNew, u"abcabc");
+  form_->Execute(TCommand::MenuEditUndo);
+  EXPECT_EQ(Memo()->toPlainText(), QStringLiteral("abc"));
+}
+
+TEST_F(TranslationPanesTest, GotoLineSelectsThatString) {
+  form_->GotoLine(3);
+  EXPECT_EQ(CurrentRow(), 2);
+  EXPECT_EQ(form_->StringList()->selectionModel()->selectedIndexes().size(), 1);
+}
+
+TEST_F(TranslationPanesTest, ClearGivesSelectedStringsTheTerminator) {
+  form_->StringList()->setFocus();
+  auto* selection = form_->StringList()->selectionModel();
+  selection->select(form_->StringList()->model()->index(1, 0), QItemSelectionModel::Select);
+  ASSERT_EQ(selection->selectedIndexes().size(), 2);
+  ASSERT_TRUE(Enabled(TCommand::MenuEditClear));
+  form_->Execute(TCommand::MenuEditClear);
+  auto* model = static_cast<TStringListModel*>(form_->StringList()->model());
+  EXPECT_EQ(model->StringAt(0)->stNew, u"/FF");
+  EXPECT_EQ(model->StringAt(1)->stNew, u"/FF");
+  EXPECT_NE(model->StringAt(2)->stNew, u"/FF");
+}
+
+TEST_F(TranslationPanesTest, DoubleClickOnAPointerSelectsItsFirstString) {
+  TPointerTable& list = *form_->Selection().ShownPtrTable();
+  const TPointer* pointer = list.ptPointers.ItemAt(5);
+  const QModelIndex node = form_->TreeModel()->IndexOfData(pointer);
+  form_->Tree()->setCurrentIndex(node);
+  emit form_->Tree()->nodeDoubleClicked(node);
+  auto* model = static_cast<TStringListModel*>(form_->StringList()->model());
+  EXPECT_EQ(CurrentRow(), model->FirstRowOf(pointer));
+  EXPECT_EQ(form_->Selection().currentPointer, pointer);
+}
+
+TEST_F(TranslationPanesTest, TypedTranslationSavedWithCtrlSIsThereWhenReopened) {
+  form_->activateWindow();
+  Memo()->setFocus();
+  Memo()->selectAll();
+  QTest::keyClicks(Memo(), QStringLiteral("Saved text"));
+  QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(Project().tpSaved);
+
+  TProject reopened;
+  ASSERT_TRUE(ReadProjectFile(reopened, FromUtf8((folder_.path() / "demo.tpx").string()), true));
+  const TString* first =
+      reopened.tpGroups.First()->grPtrTables.First()->ptPointers.First()->pnStrings.First();
+  EXPECT_EQ(first->stNew, u"Saved text");
+}
+
+}  // namespace
+}  // namespace trelvan::ui
