@@ -1,15 +1,20 @@
 // The window over the large benchmark project (100,000 strings in 50 pointer lists): opening it
 // through the open command, then selecting its biggest pointer list in the tree and showing
-// its strings, each until the window is idle again.
+// its strings, each until the window is idle again. Then one list of 100,000 strings: showing
+// it, jumping to its last line and one keystroke in the translation pane.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
+#include <QTest>
 #include <memory>
 
 #include "common/large_project.h"
+#include "model/project_lifecycle.h"
 #include "plugins/plugin_host.h"
+#include "tables/table_items.h"
+#include "ui/widgets/translate_memo.h"
 #include "support/utf.h"
 #include "ui/main_window/main_form.h"
 #include "ui/models/project_tree_model.h"
@@ -74,6 +79,72 @@ void BM_WindowOpenAndSelectBiggestList(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WindowOpenAndSelectBiggestList)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+/// A project held in memory with one pointer list of 100,000 strings of 40 characters.
+TProject* AddHundredThousandStrings(TMainForm& form) {
+  TProject* project = form.OpenProjects().Add();
+  InitNewProject(*project, u"strings");
+  TTable& table = *project->tpTables.Add();
+  table.tbName = u"Main";
+  for (int c = 0x20; c < 0x7F; ++c) {
+    TTableItem* item = AddCharItem(table);
+    item->tiCodes = std::string(1, static_cast<char>(c));
+    item->tiString = std::u16string(1, static_cast<char16_t>(c));
+  }
+  AddEndItem(table)->tiCodes = "\xFF";
+  UpdateTableStats(table);
+  TGroup& group = *project->tpGroups.Add();
+  group.grName = u"Script";
+  TPointerTable& list = *group.AddPtrTable();
+  list.ptName = u"Dialogue";
+  for (int i = 0; i < 100000; ++i) {
+    TPointer& pointer = *list.ptPointers.Add();
+    pointer.pnTable1 = pointer.pnTable2 = &table;
+    TString& string = *pointer.pnStrings.Add();
+    string.stOriginal = "Original text of the string number " + std::to_string(i);
+    string.stNew = u"Translated text of the string " + FromUtf8(std::to_string(i));
+  }
+  return project;
+}
+
+void BM_StringListOfHundredThousand(benchmark::State& state) {
+  double showMs = 0;
+  double jumpMs = 0;
+  double keyMs = 0;
+  for (auto _ : state) {
+    TMainForm form(SettingsFile());
+    form.show();
+    TProject* project = AddHundredThousandStrings(form);
+    WaitUntilIdle();
+    QElapsedTimer timer;
+    timer.start();
+    form.RefreshProjectTabs(form.OpenProjects().IndexOf(project));
+    SelectList(form, project->tpGroups.First()->grPtrTables.First());
+    const qint64 shown = timer.nsecsElapsed();
+    form.GotoLine(100000);
+    WaitUntilIdle();
+    const qint64 jumped = timer.nsecsElapsed();
+    form.TranslateMemo()->setFocus();
+    QTest::keyClick(form.TranslateMemo(), Qt::Key_A);
+    form.UpdateStatusPanels();
+    WaitUntilIdle();
+    const qint64 typed = timer.nsecsElapsed();
+    if (form.StringList()->currentIndex().row() != 99999) state.SkipWithError("no jump");
+    showMs += shown / 1e6;
+    jumpMs += (jumped - shown) / 1e6;
+    keyMs += (typed - jumped) / 1e6;
+    state.SetIterationTime(typed / 1e9);
+    project->tpSaved = true;
+  }
+  state.counters["show_ms"] = showMs / state.iterations();
+  state.counters["jump_ms"] = jumpMs / state.iterations();
+  state.counters["keystroke_ms"] = keyMs / state.iterations();
+}
+
+BENCHMARK(BM_StringListOfHundredThousand)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -175,11 +175,13 @@ bool TMainForm::CloseAll() {
 void TMainForm::SetSaved(TProject* project, bool saved) {
   if (!project) return;
   if (!saved) allSaved_ = false;
+  // Every keystroke marks the project; only a change of the mark touches the views.
+  if (project->tpSaved == saved) return;
   project->tpSaved = saved;
   const int index = IndexOfProject(project);
   if (index >= 0 && index < projectTabs_->count())
-    projectTabs_->setTabText(
-        index, (saved ? QString() : QStringLiteral("[*]")) + ToQString(project->tpFileName));
+    projectTabs_->setTabText(index, (saved ? QString() : QStringLiteral("[*]")) +
+                                        ToQString(project->tpFileName));
   if (treeModel_->Project() == project) treeModel_->ProjectCaptionChanged();
 }
 
