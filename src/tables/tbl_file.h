@@ -23,6 +23,9 @@ enum TableLoadMode : int32_t {
 /// Appends the entries of TBL lines to the table's chains. Each invalid line is reported
 /// (information, source tbFileName, its index, to the list) and skipped. Afterwards the first
 /// line break marked "^" becomes the default line break and the statistics are recomputed.
+/// In modes tlAll and tlChars the prefixed forms of other tools are read too: "/XX=label" is a
+/// terminator whose text is the label (taken in tlAll only), "$XX=label" a character, and
+/// "!XX=label,N" the character XX=label, reported once because N is dropped.
 void ReadTableLines(TTable& table, std::span<const std::u16string> lines, TableLoadMode mode);
 /// Replaces the three chains by the entries of the lines; name and file name stay.
 void LoadTableLines(TTable& table, std::span<const std::u16string> lines);
