@@ -208,17 +208,21 @@ void LoadTableStream(TTable& table, std::istream& stream, uint32_t codePage) {
   LoadTableBytes(table, ReadRestOfStream(stream), codePage);
 }
 
-bool LoadTableFile(TTable& table, const std::u16string& fileName, uint32_t codePage) {
+std::optional<std::string> ReadTableFileBytes(const std::u16string& fileName) {
   std::ifstream file(std::filesystem::path(ToUtf8(fileName)), std::ios::binary);
-  if (!file) return false;
-  std::string bytes;
+  if (!file) return std::nullopt;
   try {
-    bytes = ReadRestOfStream(file);
+    return ReadRestOfStream(file);
   } catch (const std::ios_base::failure&) {
-    return false;
+    return std::nullopt;
   }
+}
+
+bool LoadTableFile(TTable& table, const std::u16string& fileName, uint32_t codePage) {
+  const std::optional<std::string> bytes = ReadTableFileBytes(fileName);
+  if (!bytes) return false;
   table.tbFileName = fileName;
-  LoadTableBytes(table, bytes, codePage);
+  LoadTableBytes(table, *bytes, codePage);
   return true;
 }
 

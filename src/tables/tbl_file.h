@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -34,6 +35,8 @@ void LoadTableLines(TTable& table, std::span<const std::u16string> lines);
 void LoadTableBytes(TTable& table, std::string_view bytes, uint32_t codePage);
 /// The same for the rest of a stream. Throws std::ios_base::failure when the stream fails.
 void LoadTableStream(TTable& table, std::istream& stream, uint32_t codePage);
+/// All bytes of a file; nothing when it cannot be opened or read.
+std::optional<std::string> ReadTableFileBytes(const std::u16string& fileName);
 /// Reads a TBL file and sets tbFileName to `fileName`. False, with the table unchanged, when
 /// the file cannot be opened or read; the caller reports that.
 [[nodiscard]] bool LoadTableFile(TTable& table, const std::u16string& fileName, uint32_t codePage);
