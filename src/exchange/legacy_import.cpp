@@ -21,7 +21,7 @@
 #include "support/paths.h"
 #include "support/sinks.h"
 #include "support/utf.h"
-#include "tables/tbl_file.h"
+#include "tables/external_table_file.h"
 
 namespace trelvan {
 namespace {
@@ -343,7 +343,7 @@ TTable& TLegacyImporter::FindOrLoadTable(const std::u16string& fileName, uint32_
   if (TTable* table = FindByName(project_.tpTables, fileName)) return *table;
   TTable* table = project_.tpTables.Add();
   table->tbName = fileName;
-  if (!LoadTableFile(*table, fileName, codePage)) {
+  if (!LoadExternalTableFile(*table, fileName, codePage, tlAll, true)) {
     const std::u16string text = FormatW(kUnableToLoad, {fileName});
     if (console_) ConsoleWriteLn(text);
     throw EImportAborted{text};

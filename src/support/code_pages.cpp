@@ -196,6 +196,34 @@ bool IsValidCodePage(uint32_t codePage) {
   return codePage <= UINT16_MAX && !ConverterName(codePage).empty();
 }
 
+bool IsValidInCodePage(uint32_t codePage, std::string_view bytes) {
+  const std::string& name = ConverterName(codePage);
+  if (name.empty()) return false;
+  TConverter converter = OpenConverter(name.c_str());
+  if (!converter) return false;
+  UErrorCode error = U_ZERO_ERROR;
+  ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+  if (U_FAILURE(error)) return false;
+  // Converted in pieces: only the verdict is wanted, not the text.
+  std::array<UChar, 1024> buffer;
+  const char* source = bytes.data();
+  const char* const end = source + bytes.size();
+  for (;;) {
+    UChar* target = buffer.data();
+    error = U_ZERO_ERROR;
+    ucnv_toUnicode(converter.get(), &target, buffer.data() + buffer.size(), &source, end, nullptr,
+                   true, &error);
+    if (error != U_BUFFER_OVERFLOW_ERROR) return U_SUCCESS(error);
+  }
+}
+
+bool IsSingleByteCodePage(uint32_t codePage) {
+  const std::string& name = ConverterName(codePage);
+  if (name.empty()) return false;
+  TConverter converter = OpenConverter(name.c_str());
+  return converter && ucnv_getMaxCharSize(converter.get()) == 1;
+}
+
 std::u16string CodePageToWide(uint32_t codePage, std::string_view bytes) {
   if (bytes.empty() || bytes.size() > INT32_MAX / 4) return {};
   TConverter converter = OpenCodePage(codePage);

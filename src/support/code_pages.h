@@ -40,6 +40,13 @@ std::string WideToCodePage(uint32_t codePage, std::u16string_view text);
 /// True when the conversions know `codePage`.
 bool IsValidCodePage(uint32_t codePage);
 
+/// True when every byte of `bytes` belongs to a character of `codePage`, so that
+/// CodePageToWide would put no U+FFFD; false for an unknown code page.
+bool IsValidInCodePage(uint32_t codePage, std::string_view bytes);
+
+/// True when `codePage` is known and every character of it is one byte.
+bool IsSingleByteCodePage(uint32_t codePage);
+
 /// The code page that narrow texts without a code page of their own are in: 1252, unless the
 /// environment variable TRELVAN_ANSI_CP names another valid code page.
 uint32_t SystemAnsiCodePage();

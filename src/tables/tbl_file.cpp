@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "loc/message_table.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
 // What the code-page reader puts for bytes that form no character.
 constexpr char16_t kReplacementChar = u'\uFFFD';
+constexpr char16_t kParametersDroppedText[] =
+    u"Read as a character entry; its parameter count is not kept.";
 
 int HexValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -62,40 +65,82 @@ void AppendItem(TTable& table, TItemState state, std::string code, std::u16strin
   item->tiString = std::move(text);
 }
 
-/// Reads one line; false when it is invalid.
-bool ReadTableLine(TTable& table, std::u16string_view line, TableLoadMode mode, bool& beforeEnds) {
+enum class TLineResult { Read, Invalid, ReadWithoutParameters };
+
+/// Where a label ends in ",N" with N decimal digits, the position of that comma.
+std::optional<size_t> ParameterCountComma(std::u16string_view label) {
+  const size_t comma = label.rfind(u',');
+  if (comma == std::u16string_view::npos || comma + 1 == label.size()) return std::nullopt;
+  for (const char16_t c : label.substr(comma + 1))
+    if (c < u'0' || c > u'9') return std::nullopt;
+  return comma;
+}
+
+/// The forms other tools write with a prefix: "/XX=label" ends a string, "$XX=label" and
+/// "!XX=label,N" are control codes that we keep as characters.
+TLineResult ReadPrefixedEntry(TTable& table, std::u16string_view line, TableLoadMode mode) {
+  const char16_t prefix = line.empty() ? u'\0' : line[0];
+  if (prefix != u'/' && prefix != u'$' && prefix != u'!') return TLineResult::Invalid;
+  const std::u16string_view body = line.substr(1);
+  std::string code = ReadHexCode(body);
+  const size_t rest = code.size() * 2;
+  if (code.empty() || rest >= body.size() || body[rest] != u'=') return TLineResult::Invalid;
+  std::u16string_view label = body.substr(rest + 1);
+  if (prefix == u'/') {
+    // Nothing writes the label back, so keeping it changes no saved table.
+    if (mode == tlAll)
+      AppendItem(table, isTerminate, std::move(code), label.empty() ? u"/" : UnescapeText(label));
+    return TLineResult::Read;
+  }
+  TLineResult result = TLineResult::Read;
+  if (prefix == u'!') {
+    if (const std::optional<size_t> comma = ParameterCountComma(label)) {
+      label = label.substr(0, *comma);
+      result = TLineResult::ReadWithoutParameters;
+    }
+  }
+  if (label.empty()) return TLineResult::Invalid;
+  AppendItem(table, isCode, std::move(code), UnescapeText(label));
+  return result;
+}
+
+/// Reads one line.
+TLineResult ReadTableLine(TTable& table, std::u16string_view line, TableLoadMode mode,
+                          bool& beforeEnds) {
   // A replacement character means the file held bytes its code page cannot read; taking the
   // line would store a character that no longer says what the file said.
   const bool damaged = line.find(kReplacementChar) != std::u16string_view::npos;
   if ((mode == tlAll || mode == tlChars) && line.find(u'=') != std::u16string_view::npos) {
+    if (damaged) return TLineResult::Invalid;
     std::string code = ReadHexCode(line);
+    if (code.empty()) return ReadPrefixedEntry(table, line, mode);
     const size_t rest = code.size() * 2;
-    if (code.empty() || line.size() - rest < 2 || line[rest] != u'=' || damaged) return false;
+    if (line.size() - rest < 2 || line[rest] != u'=') return TLineResult::Invalid;
     AppendItem(table, isCode, std::move(code), UnescapeText(line.substr(rest + 1)));
-    return true;
+    return TLineResult::Read;
   }
   if (IsEndsLine(line)) {
     beforeEnds = false;
-    return true;
+    return TLineResult::Read;
   }
-  if (mode == tlChars) return true;
+  if (mode == tlChars) return TLineResult::Read;
   const std::u16string_view trimmed = Trim(line);
-  if (trimmed.empty()) return true;
+  if (trimmed.empty()) return TLineResult::Read;
   const char16_t first = trimmed[0];
   if (HexValue(first) >= 0) {
     std::string code = ReadHexCode(trimmed);
-    if (code.empty() || damaged) return false;
+    if (code.empty() || damaged) return TLineResult::Invalid;
     const TItemState state = mode == tlBreaks || beforeEnds ? isBreak : isTerminate;
     AppendItem(table, state, std::move(code), {});
-    return true;
+    return TLineResult::Read;
   }
-  if (first == u'/' && trimmed.size() >= 2 && trimmed[1] == u'/') return true;  // comment
+  if (first == u'/' && trimmed.size() >= 2 && trimmed[1] == u'/') return TLineResult::Read;
   std::string code = ReadHexCode(trimmed.substr(1));
-  if (code.empty() || damaged) return false;
+  if (code.empty() || damaged) return TLineResult::Invalid;
   const TItemState state =
       mode == tlBreaks || (beforeEnds && first != u'/') ? isBreak : isTerminate;
   AppendItem(table, state, std::move(code), std::u16string(1, first));
-  return true;
+  return TLineResult::Read;
 }
 
 }  // namespace
@@ -115,9 +160,14 @@ void ReadTableLines(TTable& table, std::span<const std::u16string> lines, TableL
   bool beforeEnds = mode != tlEnds;
   std::u16string invalidLineText;
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (ReadTableLine(table, lines[i], mode, beforeEnds)) continue;
-    if (invalidLineText.empty()) invalidLineText = GetMessageText(msg::InvalidLineInTable);
+    const TLineResult result = ReadTableLine(table, lines[i], mode, beforeEnds);
+    if (result == TLineResult::Read) continue;
     const int32_t lineIndex = i > INT32_MAX ? INT32_MAX : static_cast<int32_t>(i);
+    if (result == TLineResult::ReadWithoutParameters) {
+      ReportMessage(mkInformation, table.tbFileName, lineIndex, true, kParametersDroppedText);
+      continue;
+    }
+    if (invalidLineText.empty()) invalidLineText = GetMessageText(msg::InvalidLineInTable);
     ReportMessage(mkInformation, table.tbFileName, lineIndex, true, invalidLineText);
   }
   // The line break marked "^" is the one line ends are written with.
@@ -158,17 +208,21 @@ void LoadTableStream(TTable& table, std::istream& stream, uint32_t codePage) {
   LoadTableBytes(table, ReadRestOfStream(stream), codePage);
 }
 
-bool LoadTableFile(TTable& table, const std::u16string& fileName, uint32_t codePage) {
+std::optional<std::string> ReadTableFileBytes(const std::u16string& fileName) {
   std::ifstream file(std::filesystem::path(ToUtf8(fileName)), std::ios::binary);
-  if (!file) return false;
-  std::string bytes;
+  if (!file) return std::nullopt;
   try {
-    bytes = ReadRestOfStream(file);
+    return ReadRestOfStream(file);
   } catch (const std::ios_base::failure&) {
-    return false;
+    return std::nullopt;
   }
+}
+
+bool LoadTableFile(TTable& table, const std::u16string& fileName, uint32_t codePage) {
+  const std::optional<std::string> bytes = ReadTableFileBytes(fileName);
+  if (!bytes) return false;
   table.tbFileName = fileName;
-  LoadTableBytes(table, bytes, codePage);
+  LoadTableBytes(table, *bytes, codePage);
   return true;
 }
 

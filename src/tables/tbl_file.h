@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -23,6 +24,9 @@ enum TableLoadMode : int32_t {
 /// Appends the entries of TBL lines to the table's chains. Each invalid line is reported
 /// (information, source tbFileName, its index, to the list) and skipped. Afterwards the first
 /// line break marked "^" becomes the default line break and the statistics are recomputed.
+/// In modes tlAll and tlChars the prefixed forms of other tools are read too: "/XX=label" is a
+/// terminator whose text is the label (taken in tlAll only), "$XX=label" a character, and
+/// "!XX=label,N" the character XX=label, reported once because N is dropped.
 void ReadTableLines(TTable& table, std::span<const std::u16string> lines, TableLoadMode mode);
 /// Replaces the three chains by the entries of the lines; name and file name stay.
 void LoadTableLines(TTable& table, std::span<const std::u16string> lines);
@@ -31,6 +35,8 @@ void LoadTableLines(TTable& table, std::span<const std::u16string> lines);
 void LoadTableBytes(TTable& table, std::string_view bytes, uint32_t codePage);
 /// The same for the rest of a stream. Throws std::ios_base::failure when the stream fails.
 void LoadTableStream(TTable& table, std::istream& stream, uint32_t codePage);
+/// All bytes of a file; nothing when it cannot be opened or read.
+std::optional<std::string> ReadTableFileBytes(const std::u16string& fileName);
 /// Reads a TBL file and sets tbFileName to `fileName`. False, with the table unchanged, when
 /// the file cannot be opened or read; the caller reports that.
 [[nodiscard]] bool LoadTableFile(TTable& table, const std::u16string& fileName, uint32_t codePage);

@@ -332,6 +332,38 @@ TEST_F(LegacyProjectTest, ShiftJisGroupsReadTheirTablesAndTextsInShiftJis) {
             (std::vector<std::u16string>{u"\u3042\u3044/00"}));
 }
 
+TEST_F(LegacyProjectTest, TablesInAnotherEncodingAreDetectedAndReported) {
+  // Without the Shift-JIS charset a group's tables are read as UTF-8.
+  struct Case {
+    const char* fixture;
+    const char* code;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {"shift_jis.tbl", "\x01", u"\u3042"},
+      {"cp1252_german.tbl", "\x80", u"\u00C4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    ResetProject(project);
+    sinks.messages.clear();
+    std::filesystem::copy_file(std::filesystem::path(TRELVAN_TEST_DATA_DIR) / "tables" / c.fixture,
+                               folder.path() / "font.tbl",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(ImportText(OneGroupProject(""), false)) << ToUtf8(failure.text);
+    const TTable& table = *project.tpTables.First();
+    EXPECT_GT(table.tbCharCount(), 40);
+    EXPECT_EQ(table.tbEndCount(), 1);
+    const TTableItem* item = FindCodeItem(table, c.code);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->tiString, c.text);
+    ASSERT_EQ(sinks.messages.size(), 1u);
+    EXPECT_EQ(sinks.messages[0].kind, mkInformation);
+    EXPECT_EQ(sinks.messages[0].source, PathOf("font.tbl"));
+    EXPECT_TRUE(sinks.messages[0].toList);
+  }
+}
+
 TEST_F(LegacyProjectTest, KeywordValueForms) {
   folder.WriteFile("ame.bin", "x");
   struct Case {

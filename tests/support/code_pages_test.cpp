@@ -157,6 +157,47 @@ TEST(CodePages, Utf8AsSystemPageIsListedFirstAndOnce) {
   EXPECT_EQ(utf8, 1u);
 }
 
+TEST(CodePages, ValidityAgreesWithWhatTheConversionWouldReplace) {
+  struct Case {
+    uint32_t codePage;
+    std::string bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {65001, "", true},
+      {65001, "41=A", true},
+      {65001, "41=\xC3\x84", true},
+      {65001, "41=\xC4", false},       // Ä in 1252
+      {65001, "41=\xC3", false},       // cut short at the end
+      {65001, "\xED\xA0\x80", false},  // an encoded surrogate
+      {65001, "\xC0\xAF", false},      // an overlong form
+      {1252, "41=\xC4\xE9", true},
+      {932, "82A0=\x82\xA0", true},
+      {932, "82A0=\x82", false},
+      {932, "\x82\x20", false},
+      {1200, std::string("A\0", 2), true},
+      {1200, std::string("A\0B", 3), false},              // an odd byte at the end
+      {1200, std::string("\x00\xD8\x41\x00", 4), false},  // a lone surrogate
+      {4, "41=A", false},                                 // an unknown page
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.codePage) + " " + c.bytes);
+    EXPECT_EQ(IsValidInCodePage(c.codePage, c.bytes), c.valid);
+    if (c.valid || c.codePage == 4 || c.codePage == 1200) continue;
+    EXPECT_NE(CodePageToWide(c.codePage, c.bytes).find(u'\uFFFD'), std::u16string::npos);
+  }
+  // Long input is checked to its end, not only its first piece.
+  EXPECT_TRUE(IsValidInCodePage(65001, std::string(100000, 'a')));
+  EXPECT_FALSE(IsValidInCodePage(65001, std::string(100000, 'a') + "\xFF"));
+}
+
+TEST(CodePages, SingleBytePages) {
+  for (const uint32_t codePage : {1252u, 1251u, 437u, 28591u, 20866u})
+    EXPECT_TRUE(IsSingleByteCodePage(codePage)) << codePage;
+  for (const uint32_t codePage : {65001u, 65000u, 932u, 1200u, 54936u, 4u})
+    EXPECT_FALSE(IsSingleByteCodePage(codePage)) << codePage;
+}
+
 TEST(CodePages, ProgramListIsOneObject) {
   EXPECT_EQ(&ProgramCodePageList(), &ProgramCodePageList());
 }

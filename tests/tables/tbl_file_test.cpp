@@ -20,6 +20,12 @@ using test::Bytes;
 using test::Hex;
 using test::ReadTbl;
 
+std::vector<std::u16string> TableLines(const TTable& table) {
+  TWideStringList lines;
+  WriteTableLines(table, lines);
+  return lines.Lines();
+}
+
 // Where a line ends up: a chain, nowhere, or reported as invalid.
 enum Outcome { kChar, kBreak, kEnd, kNothing, kInvalid };
 
@@ -81,6 +87,31 @@ const LineCase kLineCases[] = {
     {u"FE", tlBreaks, true, kBreak, "FE", u""},
     {u"41=A", tlEnds, false, kEnd, "41", u""},
     {u"^FE", tlEnds, false, kEnd, "FE", u"^"},
+    // Prefixed forms written by other tools.
+    {u"/F100=<END>", tlAll, false, kEnd, "F100", u"<END>"},
+    {u"/00=[end]", tlAll, true, kEnd, "00", u"[end]"},
+    {u"/FF=", tlAll, false, kEnd, "FF", u"/"},
+    {u"/ff=\\n", tlAll, false, kEnd, "FF", u"\r\n"},
+    {u"/FF=<END>", tlChars, false, kNothing, "", u""},
+    {u"/F100=<END>", tlEnds, false, kEnd, "F100", u"/"},
+    {u"/F100=<END>", tlBreaks, false, kBreak, "F100", u"/"},
+    {u"$80=<color>", tlAll, false, kChar, "80", u"<color>"},
+    {u"$8081==", tlChars, false, kChar, "8081", u"="},
+    {u"$80=", tlAll, false, kInvalid, "", u""},
+    {u"$8=A", tlAll, false, kInvalid, "", u""},
+    {u"$=A", tlAll, false, kInvalid, "", u""},
+    {u" $80=A", tlAll, false, kInvalid, "", u""},
+    {u"$80=A", tlEnds, false, kEnd, "80", u"$"},
+    {u"$80", tlAll, false, kBreak, "80", u"$"},
+    {u"!F0=<switch>", tlAll, false, kChar, "F0", u"<switch>"},
+    {u"!F0=a,b", tlAll, false, kChar, "F0", u"a,b"},
+    {u"!F0=a,", tlAll, false, kChar, "F0", u"a,"},
+    {u"!F0=", tlAll, false, kInvalid, "", u""},
+    {u"!F0=,2", tlAll, false, kInvalid, "", u""},
+    {u"!F0=<wait>,2", tlBreaks, false, kBreak, "F0", u"!"},
+    {u"%80=A", tlAll, false, kInvalid, "", u""},
+    {u"/80=caf\uFFFD", tlAll, false, kInvalid, "", u""},
+    {u"//a=b", tlAll, false, kInvalid, "", u""},
 };
 
 TEST(ReadTableLines, EachLineKindLandsInItsChainOrIsReported) {
@@ -123,6 +154,43 @@ TEST(ReadTableLines, EachLineKindLandsInItsChainOrIsReported) {
                             : c.outcome == kBreak ? isBreak
                                                   : isTerminate);
   }
+}
+
+TEST(ReadTableLines, ParameterCountIsDroppedWithOneReportPerLine) {
+  test::RecordingSinks sinks;
+  TTable table;
+  table.tbFileName = u"switch.tbl";
+  ReadTbl(table, u"41=A\n!F0=<wait>,2\n!F1=<table>,10\n!F2=<x>");
+  std::vector<std::u16string> texts;
+  for (const TTableItem& item : table.tbChars) texts.push_back(item.tiString);
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"A", u"<wait>", u"<table>", u"<x>"}));
+  ASSERT_EQ(sinks.messages.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(sinks.messages[i].kind, mkInformation);
+    EXPECT_EQ(sinks.messages[i].source, u"switch.tbl");
+    EXPECT_EQ(sinks.messages[i].line, static_cast<int32_t>(i + 1));
+    EXPECT_TRUE(sinks.messages[i].toList);
+    EXPECT_NE(sinks.messages[i].text, u"Invalid line in TBL.");
+  }
+}
+
+TEST(ReadTableLines, TableOfAnotherToolKeepsItsTerminatorsAndControlCodes) {
+  test::RecordingSinks sinks;
+  TTable table;
+  ReadTbl(table,
+          u"// made elsewhere\n00=<0>\n41=A\n$E0=<name>\n*FE\n/FF=<END>\n/F100=[end]\n"
+          u"/FD");
+  EXPECT_TRUE(sinks.messages.empty());
+  EXPECT_EQ(table.tbCharCount(), 3);
+  EXPECT_EQ(table.tbBreakCount(), 1);
+  std::vector<std::string> ends;
+  for (const TTableItem& item : table.tbEnds) ends.push_back(Hex(item.tiCodes));
+  EXPECT_EQ(ends, (std::vector<std::string>{"FF", "F1 00", "FD"}));
+  EXPECT_EQ(table.tbMaxEndLen, 2);
+  // Decoding stops at the terminator; the label is not part of any saved form.
+  EXPECT_EQ(FindCodeItem(table, Bytes("F100"))->tiState, isTerminate);
+  EXPECT_EQ(TableLines(table), (std::vector<std::u16string>{u"00=<0>", u"41=A", u"E0=<name>", u"FE",
+                                                            u"ends", u"FF", u"F100", u"FD"}));
 }
 
 TEST(ReadTableLines, EndsSeparatorInAnyCaseSwitchesBareCodesToTerminators) {
@@ -206,12 +274,6 @@ TEST(LoadTableLines, ReplacesTheChainsAndKeepsTheNames) {
   ASSERT_EQ(sinks.messages.size(), 1u);
   EXPECT_EQ(sinks.messages[0].source, u"main.tbl");
   EXPECT_EQ(FindCodeItem(table, Bytes("41")), nullptr);
-}
-
-std::vector<std::u16string> TableLines(const TTable& table) {
-  TWideStringList lines;
-  WriteTableLines(table, lines);
-  return lines.Lines();
 }
 
 TEST(WriteTableLines, WritesCharactersBreaksEndsTerminatorsWithoutMarkers) {
