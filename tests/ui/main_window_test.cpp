@@ -19,6 +19,7 @@
 #include "ui/models/project_tree_model.h"
 #include "ui/support/message_box.h"
 #include "ui/widgets/project_tree_view.h"
+#include "ui/widgets/property_grid.h"
 #include "ui/widgets/translate_memo.h"
 #include "window_test_fixture.h"
 
@@ -74,6 +75,17 @@ TEST_F(MainWindowTest, EnablingFollowsTheFocusedNode) {
   QApplication::processEvents();
   EXPECT_FALSE(Enabled(C::MenuEditClear)) << "the original text is never cleared";
   EXPECT_FALSE(Enabled(C::MenuProjectItemRemove)) << "tree commands need the tree's focus";
+}
+
+TEST_F(MainWindowTest, PropertyGridFollowsTheTreeAndItsEditsMarkTheProject) {
+  form_->OpenFile(Demo());
+  SelectNode(&FirstList());
+  EXPECT_TRUE(form_->ValuePalette()->isVisible());
+  EXPECT_TRUE(form_->PropertyGrid()->HasRows());
+  emit form_->PropertyGrid()->projectModified(&Project());
+  EXPECT_EQ(form_->ProjectTabs()->tabText(0), QStringLiteral("[*]demo.tpx"));
+  SelectNode(&Project().tpTables);
+  EXPECT_FALSE(form_->ValuePalette()->isVisible()) << "folders have no properties";
 }
 
 TEST_F(MainWindowTest, TreeRebuildKeepsTheSelectedRecord) {

@@ -32,6 +32,7 @@
 #include "ui/support/file_dialogs.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
+#include "ui/widgets/property_grid.h"
 #include "ui/widgets/translate_memo.h"
 
 namespace trelvan::ui {
@@ -97,6 +98,7 @@ TMainForm::TMainForm(std::filesystem::path settingsFile, QWidget* parent)
 }
 
 TMainForm::~TMainForm() {
+  propertyGrid_->Clear();
   // Focus changes while the widgets go must not reach a half-destroyed window.
   disconnect(qApp, nullptr, this, nullptr);
   idleTimer_->stop();
@@ -166,10 +168,14 @@ QWidget* TMainForm::CreateLeftPanel() {
   tree_->setObjectName(QStringLiteral("TreeView"));
   tree_->setModel(treeModel_);
 
-  // The property grid comes in with the property editor; its panel waits hidden.
+  // The grid's panel shows only for nodes with properties.
   valuePalette_ = new QWidget(gridSplitter_);
   valuePalette_->setObjectName(QStringLiteral("ValuePalette"));
   valuePalette_->setMinimumHeight(kMinimumPane);
+  auto* paletteLayout = new QVBoxLayout(valuePalette_);
+  paletteLayout->setContentsMargins(0, 0, 0, 0);
+  propertyGrid_ = new TPropertyGrid(valuePalette_);
+  paletteLayout->addWidget(propertyGrid_);
   valuePalette_->hide();
   gridSplitter_->addWidget(tree_);
   gridSplitter_->addWidget(valuePalette_);
@@ -289,6 +295,12 @@ void TMainForm::CreateMenusAndToolBar() {
 
 void TMainForm::ConnectMenus() {
   connect(actions_, &TMainActions::triggered, this, &TMainForm::Execute);
+  connect(propertyGrid_, &TPropertyGrid::projectModified, this,
+          [this](TProject* project) { SetSaved(project, false); });
+  connect(propertyGrid_, &TPropertyGrid::structureChanged, this, [this] {
+    stringModel_->Reload();
+    RefreshList();
+  });
   connect(host_, &TUiHost::messageReported, this, &TMainForm::ReportMessage);
 
   QMenu* statesPopup = actions_->BuildPopup({TCommand::MenuOtherClearMessageList}, this);

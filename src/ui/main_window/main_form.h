@@ -30,6 +30,7 @@ class TFileDialogs;
 class TMainActions;
 class TMessageArea;
 class TProjectTreeModel;
+class TPropertyGrid;
 class TProjectTreeView;
 class TStringListModel;
 class TTranslateMemo;
@@ -96,6 +97,8 @@ class TMainForm final : public QMainWindow {
   QPlainTextEdit* OriginalMemo() const { return originalMemo_; }
   TTranslateMemo* TranslateMemo() const { return translateMemo_; }
   QStringListModel* ResultList() const { return resultModel_; }
+  TPropertyGrid* PropertyGrid() const { return propertyGrid_; }
+  QWidget* ValuePalette() const { return valuePalette_; }
   const TWindowSettings& Settings() const { return settings_; }
 
  protected:
@@ -123,6 +126,8 @@ class TMainForm final : public QMainWindow {
   // Tree and tabs
   void TreeCurrentChanged(const QModelIndex& index);
   void TreeClick(const QModelIndex& index);
+  /// Shows the properties of the tree's current node, or hides the grid's panel.
+  void ShowProperties();
   void TreeDoubleClick(const QModelIndex& index);
   void TreePopup(const QModelIndex& index, const QPoint& globalPos);
   void FillGroupTabs(const TProject* project);
@@ -179,6 +184,7 @@ class TMainForm final : public QMainWindow {
   TProjectTreeView* tree_ = nullptr;
   TProjectTreeModel* treeModel_ = nullptr;
   QWidget* valuePalette_ = nullptr;
+  TPropertyGrid* propertyGrid_ = nullptr;
   QTabBar* groupTabs_ = nullptr;
   QTabBar* listTabs_ = nullptr;
   QListView* stringList_ = nullptr;

@@ -26,6 +26,7 @@
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
+#include "ui/widgets/property_grid.h"
 #include "ui/widgets/translate_memo.h"
 
 namespace trelvan::ui {
@@ -84,6 +85,8 @@ TCommandState TMainForm::CommandState() const {
     state.focus = TFocus::GroupTabs;
   else if (focus == listTabs_)
     state.focus = TFocus::ListTabs;
+  else if (focus && propertyGrid_->isAncestorOf(focus))
+    state.focus = TFocus::PropertyGrid;
   state.text = TextControlState(focus);
   state.clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty();
 

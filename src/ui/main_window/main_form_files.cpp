@@ -23,6 +23,7 @@
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
+#include "ui/widgets/property_grid.h"
 #include "ui/widgets/translate_memo.h"
 
 namespace trelvan::ui {
@@ -39,6 +40,7 @@ int TMainForm::IndexOfProject(const TProject* project) const {
 }
 
 void TMainForm::ReleaseProject(TProject* project) {
+  if (propertyGrid_->Project() == project) propertyGrid_->Clear();
   selection_.Forget(project);
   if (treeModel_->Project() == project) treeModel_->SetProject(nullptr);
   if (stringModel_->PtrTable() && stringModel_->PtrTable()->ptGroup &&
@@ -64,6 +66,7 @@ void TMainForm::OpenFiles(const QStringList& files) {
                         kButtonsYesNo) != mrYes)
         continue;
       // The record keeps its place in the list; the views let go of its old contents first.
+      if (propertyGrid_->Project() == project) propertyGrid_->Clear();
       selection_.Forget(project);
       treeModel_->SetProject(nullptr);
       stringModel_->SetPtrTable(nullptr);
@@ -89,6 +92,7 @@ void TMainForm::OpenFiles(const QStringList& files) {
 
 bool TMainForm::SaveProject(TProject* project) {
   if (!project) return false;
+  propertyGrid_->CheckValues();
   messageArea_->ClearAndHide();
   bool chosen = false;
   if (!project->tpHasFile) {
@@ -133,6 +137,7 @@ void TMainForm::SaveAll() {
 void TMainForm::CloseProject() {
   TProject* project = ShownProject();
   if (!project) return;
+  propertyGrid_->CheckValues();
   bool close = project->tpSaved;
   if (!close) {
     const int32_t answer =
@@ -153,6 +158,7 @@ void TMainForm::CloseProject() {
 }
 
 bool TMainForm::CloseAll() {
+  propertyGrid_->CheckValues();
   for (TProject& project : openProjects_) {
     if (project.tpSaved) continue;
     const int32_t answer =
@@ -163,6 +169,7 @@ bool TMainForm::CloseAll() {
   }
   allSaved_ = true;
   selection_ = TWindowSelection{};
+  propertyGrid_->Clear();
   treeModel_->SetProject(nullptr);
   stringModel_->SetPtrTable(nullptr);
   openProjects_ = TProjects();
@@ -180,8 +187,8 @@ void TMainForm::SetSaved(TProject* project, bool saved) {
   project->tpSaved = saved;
   const int index = IndexOfProject(project);
   if (index >= 0 && index < projectTabs_->count())
-    projectTabs_->setTabText(index, (saved ? QString() : QStringLiteral("[*]")) +
-                                        ToQString(project->tpFileName));
+    projectTabs_->setTabText(
+        index, (saved ? QString() : QStringLiteral("[*]")) + ToQString(project->tpFileName));
   if (treeModel_->Project() == project) treeModel_->ProjectCaptionChanged();
 }
 

@@ -21,6 +21,7 @@
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
+#include "ui/widgets/property_grid.h"
 #include "ui/widgets/translate_memo.h"
 
 namespace trelvan::ui {
@@ -223,7 +224,8 @@ void TMainForm::TranslateMemoChanged() {
     const bool lineBreaks = LineBreakDisplayFlag(selection_.selectedRoot->tpFlags);
     const auto size = static_cast<int32_t>(
         EncodeText(*pointer->pnTable2, string->stNew, list->ptCharSize, lineBreaks).size());
-    UpdateStringSizeVariables(*list, *pointer, size);
+    if (UpdateStringSizeVariables(*list, *pointer, size) && selection_.selectedData == pointer)
+      propertyGrid_->Rebuild();
   }
   SetSaved(selection_.selectedRoot, false);
 }

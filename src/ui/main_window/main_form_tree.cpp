@@ -13,6 +13,7 @@
 #include "ui/models/string_list_model.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
+#include "ui/widgets/property_grid.h"
 
 namespace trelvan::ui {
 
@@ -63,6 +64,9 @@ void TMainForm::TabsMousePress(QTabBar* tabs, const QPoint& pos, int popupOffset
 
 void TMainForm::RefreshTree(int projectIndex) {
   TProject* project = openProjects_.ItemAt(projectIndex);
+  // The rows may point into records that a rebuild follows; they are shown again below.
+  propertyGrid_->CheckValues();
+  propertyGrid_->Clear();
   treeRefreshing_ = true;
   stringModel_->SetPtrTable(nullptr);
   treeModel_->SetProject(project);
@@ -73,6 +77,7 @@ void TMainForm::RefreshTree(int projectIndex) {
   if (!project) {
     selection_ = TWindowSelection{};
     treeRefreshing_ = false;
+    valuePalette_->hide();
     GroupTabChanged(-1);
     return;
   }
@@ -89,6 +94,7 @@ void TMainForm::RefreshTree(int projectIndex) {
   } else {
     selection_.selectedRoot = project;
     selection_.lastTreeRoot = project;
+    ShowProperties();
   }
   GroupTabChanged(groupTabs_->currentIndex());
 }
@@ -109,8 +115,20 @@ void TMainForm::TreeCurrentChanged(const QModelIndex& index) {
   selection_.selectedData = nullptr;
   selection_.selectedGroup = nullptr;
   selection_.selectedPtrTable = nullptr;
-  if (!index.isValid() || !TProjectTreeModel::DataOf(index)) return;
+  if (!index.isValid() || !TProjectTreeModel::DataOf(index)) {
+    ShowProperties();
+    return;
+  }
   TreeClick(index);
+  ShowProperties();
+}
+
+void TMainForm::ShowProperties() {
+  const QModelIndex node = tree_->currentIndex();
+  const TNodeKind kind = node.isValid() ? TProjectTreeModel::KindOf(node) : TNodeKind::None;
+  propertyGrid_->ShowNode(kind, node.isValid() ? TProjectTreeModel::DataOf(node) : nullptr,
+                          selection_.selectedRoot);
+  valuePalette_->setVisible(propertyGrid_->HasRows());
 }
 
 void TMainForm::TreeClick(const QModelIndex& index) {
