@@ -149,6 +149,7 @@ class TMainForm final : public QMainWindow {
   void MenuFileOpenActionExecute();
   void MenuFileNewActionExecute();
   void MenuOptionsFontActionExecute();
+  void MenuProjectPointersVarOptionsActionExecute();
   void MenuHelpAboutActionExecute();
   void MenuProjectEmulatorSelectActionExecute();
   void RunRom(bool destination);

@@ -15,7 +15,9 @@
 #include "app/message_line.h"
 #include "loc/message_table.h"
 #include "model/project_lifecycle.h"
+#include "pointers/near_data_reread.h"
 #include "ui/dialogs/about_dialog.h"
+#include "ui/dialogs/param_dialog.h"
 #include "ui/main_window/main_actions.h"
 #include "ui/main_window/main_form.h"
 #include "ui/main_window/message_area.h"
@@ -174,6 +176,8 @@ void TMainForm::Execute(TCommand command) {
       return RunRom(true);
     case C::MenuOtherClearMessageList:
       return messageArea_->ClearAndHide();
+    case C::MenuProjectPointersVarOptions:
+      return MenuProjectPointersVarOptionsActionExecute();
     case C::MenuEditUndo:
     case C::MenuEditCut:
     case C::MenuEditCopy:
@@ -263,6 +267,21 @@ void TMainForm::MenuFileOpenActionExecute() {
   OpenFiles(files);
   actions_->UnlockExport();
   resultModel_->setStringList({});
+}
+
+void TMainForm::MenuProjectPointersVarOptionsActionExecute() {
+  TPointerTable* list = selection_.selectedPtrTable;
+  TProject* project = ShownProject();
+  if (!list || !project) return;
+  messageArea_->ClearAndHide();
+  propertyGrid_->CheckValues();
+  // The old layout tells which parameter bytes stay where they are.
+  const TNearDataLayout previous = NearDataLayoutOf(*list);
+  TParamDialog dialog(this);
+  if (!dialog.Execute(*list)) return;
+  SetSaved(project, false);
+  RereadNearData(*project, *list, previous);
+  propertyGrid_->Rebuild();
 }
 
 void TMainForm::MenuOptionsFontActionExecute() {
