@@ -65,8 +65,10 @@ QStatusBar* CreatePaneStatusBar(const QString& name, const std::vector<int>& pan
   for (size_t i = 0; i < panelWidths.size(); ++i) {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QStringLiteral("%1Panel%2").arg(name).arg(i));
-    panel->setMinimumWidth(panelWidths[i]);
-    bar->addWidget(panel, i + 1 == panelWidths.size() ? 1 : 0);
+    // The last panel takes the rest of the bar and may shrink to its text.
+    const bool last = i + 1 == panelWidths.size();
+    if (!last) panel->setMinimumWidth(panelWidths[i]);
+    bar->addWidget(panel, last ? 1 : 0);
   }
   return bar;
 }

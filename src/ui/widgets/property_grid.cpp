@@ -35,8 +35,9 @@ TPropertyGrid::TPropertyGrid(QWidget* parent)
   view_->horizontalHeader()->hide();
   view_->verticalHeader()->hide();
   view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
-  view_->setColumnWidth(0, 98);
   view_->horizontalHeader()->setStretchLastSection(true);
+  // Keys are never cut; the value column takes what is left.
+  view_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   view_->setShowGrid(true);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setWordWrap(false);
