@@ -17,6 +17,7 @@
 #include "ui/main_window/main_form.h"
 #include "ui/main_window/message_area.h"
 #include "ui/models/project_tree_model.h"
+#include "ui/support/file_dialogs.h"
 #include "ui/support/message_box.h"
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
@@ -86,6 +87,32 @@ TEST_F(MainWindowTest, PropertyGridFollowsTheTreeAndItsEditsMarkTheProject) {
   EXPECT_EQ(form_->ProjectTabs()->tabText(0), QStringLiteral("[*]demo.tpx"));
   SelectNode(&Project().tpTables);
   EXPECT_FALSE(form_->ValuePalette()->isVisible()) << "folders have no properties";
+}
+
+TEST_F(MainWindowTest, TablesComeInFromFilesOnTheirNodes) {
+  form_->OpenFile(Demo());
+  // A UTF-8 table without a signature, in a project whose tables are read in UTF-8.
+  std::ofstream(folder_.path() / "font.tbl") << "41=A\n42=B\n/FF=<END>\n";
+  form_->FileDialogs().SetChooser([this](TFileKind, const QString&) {
+    return QString::fromStdString((folder_.path() / "font.tbl").string());
+  });
+  SelectNode(&Project().tpTables);
+  const int tables = Project().tpTables.Count();
+  form_->Execute(C::MenuProjectItemsAddFromFile);
+  ASSERT_EQ(Project().tpTables.Count(), tables + 1);
+  TTable& added = *Project().tpTables.Last();
+  EXPECT_EQ(added.tbName, u"font");
+  EXPECT_EQ(added.tbCharCount(), 2);
+  EXPECT_EQ(added.tbEndCount(), 1);
+  EXPECT_EQ(TProjectTreeModel::DataOf(form_->Tree()->currentIndex()), &added);
+  EXPECT_FALSE(Project().tpSaved);
+
+  form_->Tree()->setFocus();
+  form_->Execute(C::MenuEditLoad);  // loading replaces the entries
+  EXPECT_EQ(added.tbCharCount(), 2);
+  SelectNode(&Project().tpTables);
+  form_->Execute(C::MenuProjectItemsAddFromFile);
+  EXPECT_EQ(Project().tpTables.Last()->tbName, u"font1");
 }
 
 TEST_F(MainWindowTest, TreeRebuildKeepsTheSelectedRecord) {

@@ -100,6 +100,7 @@ class TMainForm final : public QMainWindow {
   TPropertyGrid* PropertyGrid() const { return propertyGrid_; }
   QWidget* ValuePalette() const { return valuePalette_; }
   const TWindowSettings& Settings() const { return settings_; }
+  TFileDialogs& FileDialogs() { return *fileDialogs_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -150,6 +151,9 @@ class TMainForm final : public QMainWindow {
   void MenuFileNewActionExecute();
   void MenuOptionsFontActionExecute();
   void MenuProjectPointersVarOptionsActionExecute();
+  /// Load From File (`replace`) and Add From File on a table, a table folder or the Tables
+  /// folder of the tree.
+  void LoadTableFromFile(bool replace);
   void MenuHelpAboutActionExecute();
   void MenuProjectEmulatorSelectActionExecute();
   void RunRom(bool destination);

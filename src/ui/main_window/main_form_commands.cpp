@@ -16,6 +16,9 @@
 #include "loc/message_table.h"
 #include "model/project_lifecycle.h"
 #include "pointers/near_data_reread.h"
+#include "support/format.h"
+#include "support/paths.h"
+#include "tables/external_table_file.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/param_dialog.h"
 #include "ui/main_window/main_actions.h"
@@ -57,6 +60,18 @@ TTextControlState TextControlState(QWidget* focus) {
     state.canUndo = rich->document()->isUndoAvailable();
   }
   return state;
+}
+
+// The file's name, or name1, name2, ... when a table has it already.
+std::u16string UniqueTableName(const TProject& project, const std::u16string& base) {
+  const auto taken = [&project](const std::u16string& name) {
+    for (const TTable& table : project.tpTables)
+      if (table.tbName == name) return true;
+    return false;
+  };
+  std::u16string name = base;
+  for (int n = 1; taken(name); ++n) name = base + FromQString(QString::number(n));
+  return name;
 }
 
 bool HasPointers(const TGroup* group) {
@@ -178,6 +193,10 @@ void TMainForm::Execute(TCommand command) {
       return messageArea_->ClearAndHide();
     case C::MenuProjectPointersVarOptions:
       return MenuProjectPointersVarOptionsActionExecute();
+    case C::MenuEditLoad:
+      return LoadTableFromFile(true);
+    case C::MenuProjectItemsAddFromFile:
+      return LoadTableFromFile(false);
     case C::MenuEditUndo:
     case C::MenuEditCut:
     case C::MenuEditCopy:
@@ -282,6 +301,55 @@ void TMainForm::MenuProjectPointersVarOptionsActionExecute() {
   SetSaved(project, false);
   RereadNearData(*project, *list, previous);
   propertyGrid_->Rebuild();
+}
+
+void TMainForm::LoadTableFromFile(bool replace) {
+  TProject* project = ShownProject();
+  const QModelIndex node = tree_->currentIndex();
+  if (!project || !node.isValid() || QApplication::focusWidget() != tree_) return;
+  const TNodeKind kind = TProjectTreeModel::KindOf(node);
+  TTable* table = nullptr;
+  TableLoadMode mode = tlAll;
+  switch (kind) {
+    case TNodeKind::Table:
+      table = static_cast<TTable*>(TProjectTreeModel::DataOf(node));
+      break;
+    case TNodeKind::TerminatorsFolder:
+      mode = tlEnds;
+      break;
+    case TNodeKind::LineBreaksFolder:
+      mode = tlBreaks;
+      break;
+    case TNodeKind::CharactersFolder:
+      mode = tlChars;
+      break;
+    case TNodeKind::TablesFolder:
+      break;
+    default:
+      return;  // strings, pointer lists and ranges come in through the text exchange
+  }
+  if (mode != tlAll) table = static_cast<TTable*>(TProjectTreeModel::DataOf(node.parent()));
+  const QString file = fileDialogs_->OpenFileName(
+      TFileKind::Table, {},
+      LocalizedText(u"TablesFilter", u"TBL files (*.tbl)|*.tbl|Any files (*.*)|*.*"));
+  if (file.isEmpty()) return;
+  messageArea_->ClearAndHide();
+  const std::u16string fileName = FromQString(file);
+  std::unique_ptr<TTable> added;
+  if (kind == TNodeKind::TablesFolder) {
+    added = std::make_unique<TTable>();
+    added->tbName = UniqueTableName(*project, ChangeFileExt(ExtractFileName(fileName), u""));
+    table = added.get();
+  }
+  if (!table || !LoadExternalTableFile(*table, fileName, project->GetCodePage(), mode, replace)) {
+    LocMessageDlg(ToQString(FormatW(GetMessageText(msg::LoadFileError), {fileName})), mtError,
+                  kButtonsOK);
+    return;
+  }
+  if (added) selection_.selectedData = project->tpTables.Add(std::move(added));
+  SetSaved(project, false);
+  RefreshTree(IndexOfProject(project));
+  tree_->expand(tree_->currentIndex());
 }
 
 void TMainForm::MenuOptionsFontActionExecute() {

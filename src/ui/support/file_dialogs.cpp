@@ -43,6 +43,10 @@ void TFileDialogs::Remember(TFileKind kind, const QString& chosen) {
 
 QStringList TFileDialogs::OpenFileNames(TFileKind kind, const QString& caption,
                                         const QString& filter, const QString& start) {
+  if (chooser_) {
+    const QString chosen = chooser_(kind, start);
+    return chosen.isEmpty() ? QStringList() : QStringList{chosen};
+  }
   const QStringList files =
       QFileDialog::getOpenFileNames(parent_, caption, StartPath(kind, start), QtFileFilter(filter));
   if (!files.isEmpty()) Remember(kind, files.front());
@@ -51,6 +55,7 @@ QStringList TFileDialogs::OpenFileNames(TFileKind kind, const QString& caption,
 
 QString TFileDialogs::OpenFileName(TFileKind kind, const QString& caption, const QString& filter,
                                    const QString& start) {
+  if (chooser_) return chooser_(kind, start);
   const QString file =
       QFileDialog::getOpenFileName(parent_, caption, StartPath(kind, start), QtFileFilter(filter));
   Remember(kind, file);
@@ -59,6 +64,7 @@ QString TFileDialogs::OpenFileName(TFileKind kind, const QString& caption, const
 
 QString TFileDialogs::SaveFileName(TFileKind kind, const QString& caption, const QString& filter,
                                    const QString& start, const QString& defaultSuffix) {
+  if (chooser_) return chooser_(kind, start);
   QFileDialog dialog(parent_, caption, StartPath(kind, start), QtFileFilter(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(defaultSuffix);

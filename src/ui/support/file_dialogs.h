@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 
 class QWidget;
@@ -18,7 +19,13 @@ QString QtFileFilter(const QString& filter);
 /// The file dialogs of the window; each kind starts in the folder last used for it.
 class TFileDialogs final {
  public:
+  /// Answers in place of the dialogs (tests): the kind and the start path give the file name,
+  /// empty for a cancelled dialog.
+  using TChooser = std::function<QString(TFileKind kind, const QString& start)>;
+
   explicit TFileDialogs(QWidget* parent) : parent_(parent) {}
+
+  void SetChooser(TChooser chooser) { chooser_ = std::move(chooser); }
 
   QStringList OpenFileNames(TFileKind kind, const QString& caption, const QString& filter,
                             const QString& start = {});
@@ -33,6 +40,7 @@ class TFileDialogs final {
   void Remember(TFileKind kind, const QString& chosen);
 
   QWidget* parent_;
+  TChooser chooser_;
   std::map<TFileKind, QString> lastFolders_;
 };
 
