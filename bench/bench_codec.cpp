@@ -1,5 +1,5 @@
 // Decoding and encoding throughput of a 1,000-entry table on a 4 MiB script, against the same
-// codec over a plain scan of the chains.
+// codec over a plain scan of the chains, and the fewest-bytes encoder on the same script.
 
 #include <benchmark/benchmark.h>
 
@@ -227,6 +227,22 @@ void BM_EncodeIndexed(benchmark::State& state) {
   state.counters["text_units"] = static_cast<double>(f.text.size());
 }
 BENCHMARK(BM_EncodeIndexed)->Unit(benchmark::kMillisecond);
+
+// The same script through the fewest-bytes encoder; bytes processed are the greedy encoder's
+// output, so that both figures count the same work.
+void BM_EncodeFewestBytes(benchmark::State& state) {
+  const Fixture& f = TheFixture();
+  const size_t greedySize = EncodeText(f.table, f.text, 1, true).size();
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    EncodeTextTo(out, f.table, f.text, 1, true, emFewestBytes);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * greedySize));
+  state.counters["saved_bytes"] = static_cast<double>(greedySize - out.size());
+}
+BENCHMARK(BM_EncodeFewestBytes)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeChainScan(benchmark::State& state) {
   const Fixture& f = TheFixture();

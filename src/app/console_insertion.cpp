@@ -13,6 +13,7 @@
 
 #include "app/console_hooks.h"
 #include "exchange/project_file.h"
+#include "exchange/project_patch.h"
 #include "insert/insert_engine.h"
 #include "loc/number_text.h"
 #include "model/rom_image.h"
@@ -90,9 +91,20 @@ void WriteUnableToInsert(const std::u16string& destination) {
   ConsoleWriteLn(FormatW(u"Unable to insert text to \"%s\".", {destination}));
 }
 
+bool WriteConsolePatch(const TProject& project, const std::u16string& patchFile) {
+  ConsoleWrite(FormatW(u"Writing patch \"%s\"... ", {patchFile}));
+  std::u16string error;
+  if (!CreateProjectPatch(project, patchFile, error)) {
+    ConsoleWriteLn(u"Failed: " + error);
+    return false;
+  }
+  ConsoleWriteLn(u"Done.");
+  return true;
+}
+
 }  // namespace
 
-TConsoleExitCode InsertAllGroups(TProject& project) {
+TConsoleExitCode InsertAllGroups(TProject& project, const TInsertOptions& options) {
   if (project.tpGroups.Empty()) return ceAllInserted;
   const int32_t imageSize = ImageSizeNeeded(project);
   const std::u16string destination = project.tpDestinationROM;
@@ -111,7 +123,7 @@ TConsoleExitCode InsertAllGroups(TProject& project) {
   try {
     ClearRanges(project);
     for (TGroup& group : project.tpGroups)
-      if (!InsertGroupText(group, project)) allInserted = false;
+      if (!InsertGroupText(group, project, {}, options)) allInserted = false;
   } catch (const EInsertPluginError& error) {
     // Nothing is written: a half-inserted group would leave pointers into stale text.
     ConsoleWriteLn(FromUtf8(error.what()));
@@ -133,7 +145,8 @@ TConsoleExitCode InsertAllGroups(TProject& project) {
 }
 
 int RunConsoleInsertion(TConsoleWriteProc write, TConsoleWriteProc writeLine,
-                        const std::u16string& programFolder, const std::u16string& projectFile) {
+                        const std::u16string& programFolder, const TConsoleArguments& arguments) {
+  const std::u16string& projectFile = arguments.projectFile;
   SetConsoleWrite(std::move(write));
   SetConsoleWriteLn(std::move(writeLine));
   SetReportMessage([](int32_t, const std::u16string&, int32_t, bool, const std::u16string&) {});
@@ -160,7 +173,9 @@ int RunConsoleInsertion(TConsoleWriteProc write, TConsoleWriteProc writeLine,
   ConsoleWriteLn(u"Done.");
   ConsoleWriteLn(u"Inserting text...");
   SetInsertionHooks(ConsoleInsertionHooks());
-  return InsertAllGroups(*project);
+  const TConsoleExitCode inserted = InsertAllGroups(*project, arguments.insertOptions);
+  if (arguments.patchFile.empty() || inserted == ceLoadOrWriteFailed) return inserted;
+  return WriteConsolePatch(*project, arguments.patchFile) ? inserted : ceLoadOrWriteFailed;
 }
 
 }  // namespace trelvan

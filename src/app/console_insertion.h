@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/console_arguments.h"
+#include "insert/insert_engine.h"
 #include "model/project.h"
 #include "support/sinks.h"
 
@@ -14,20 +16,22 @@ enum TConsoleExitCode : int {
   ceLoadOrWriteFailed = 2,
 };
 
-/// Inserts the text of the project named on the command line into its destination ROM.
-/// `programFolder` ends with a path separator; plug-ins are searched below it. Points the
-/// message sink at nothing, the console slots at `write`/`writeLine` and the insertion hooks at
-/// console lines, and leaves them so. Loads the plug-ins as the current list and releases them
-/// before it returns.
+/// Inserts the text of the project named on the command line into its destination ROM, then
+/// writes the patch from the source ROM to it when one is asked for: also when some text did
+/// not fit (the ROM is written then too), never when the ROM was not written; a patch that
+/// cannot be written is a write failure. `programFolder` ends with a path separator; plug-ins
+/// are searched below it. Points the message sink at nothing, the console slots at
+/// `write`/`writeLine` and the insertion hooks at console lines, and leaves them so. Loads the
+/// plug-ins as the current list and releases them before it returns.
 int RunConsoleInsertion(TConsoleWriteProc write, TConsoleWriteProc writeLine,
-                        const std::u16string& programFolder, const std::u16string& projectFile);
+                        const std::u16string& programFolder, const TConsoleArguments& arguments);
 
 /// Inserts the text of every group of a loaded project into its destination ROM: loads the
 /// destination image at least as large as the highest insert range, zeroes the ranges, runs the
 /// insertion engine per group with the current plug-ins and writes the image back atomically.
 /// Ranges that cannot lie inside an image (negative start, end beyond 2 GiB) are reported on the
 /// console and left out, so they are neither cleared nor filled. A destination that is the
-/// source ROM is refused. The image is released on every way out.
-TConsoleExitCode InsertAllGroups(TProject& project);
+/// source ROM is refused. The image is released on every way out. `options` go to the engine.
+TConsoleExitCode InsertAllGroups(TProject& project, const TInsertOptions& options = {});
 
 }  // namespace trelvan

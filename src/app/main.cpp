@@ -1,6 +1,8 @@
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/console_arguments.h"
 #include "app/console_insertion.h"
 #include "app/terminal.h"
 #include "app/usage.h"
@@ -22,9 +24,17 @@ int RunUsage() {
 int main(int argc, char** argv) {
   // The switches are compared exactly: "-I" starts the window like any other argument.
   if (argc > 1 && std::strcmp(argv[1], "-i") == 0) {
-    const std::u16string project = argc > 2 ? trelvan::FromUtf8(argv[2]) : std::u16string();
+    std::vector<std::u16string> args;
+    for (int i = 2; i < argc; ++i) args.push_back(trelvan::FromUtf8(argv[i]));
+    std::u16string error;
+    const auto arguments = trelvan::ParseConsoleArguments(args, error);
+    if (!arguments) {
+      // Before anything is loaded or written.
+      trelvan::TerminalWriteLn(error);
+      return trelvan::ceLoadOrWriteFailed;
+    }
     return trelvan::RunConsoleInsertion(trelvan::TerminalWrite, trelvan::TerminalWriteLn,
-                                        trelvan::ProgramFolder(), project);
+                                        trelvan::ProgramFolder(), *arguments);
   }
   if (argc > 1 && std::strcmp(argv[1], "-?") == 0) return RunUsage();
   return trelvan::StartWindowProgram(argc, argv);

@@ -5,7 +5,7 @@
 
 namespace trelvan {
 
-/// The six lines of the "-?" usage text for the given program version.
+/// The seven lines of the "-?" usage text for the given program version.
 std::vector<std::u16string> UsageLines(const std::u16string& version);
 
 }  // namespace trelvan

@@ -98,6 +98,7 @@ TWindowSettings ReadWindowSettings(const std::filesystem::path& file) {
   if (auto language = ReadText(ini, u"Language")) settings.language = std::move(*language);
   ReadFont(ini, settings);
   ReadFlag(ini, u"InsertProgressAutoClose", settings.insertProgressAutoClose);
+  ReadFlag(ini, u"FewestBytes", settings.fewestBytes);
   for (size_t i = 0; i < settings.recentFiles.size(); ++i)
     settings.recentFiles[i] = ReadText(ini, kRecentKeys[i]).value_or(u"");
   return settings;
@@ -118,6 +119,7 @@ bool WriteWindowSettings(const std::filesystem::path& file, const TWindowSetting
     ini.WriteInteger(kSection, u"FontPitch", settings.fontPitch & 0x7F);
     ini.WriteInteger(kSection, u"FontStyle", settings.fontStyle & 0xF);
     ini.WriteBool(kSection, u"InsertProgressAutoClose", settings.insertProgressAutoClose);
+    ini.WriteBool(kSection, u"FewestBytes", settings.fewestBytes);
     for (size_t i = 0; i < settings.recentFiles.size(); ++i)
       if (!settings.recentFiles[i].empty()) WriteText(ini, kRecentKeys[i], settings.recentFiles[i]);
 

@@ -17,6 +17,9 @@ struct TWindowSettings {
   int32_t fontPitch = 0;     ///< 0 default, 1 variable, 2 fixed
   int32_t fontStyle = 0;     ///< 1 bold, 2 italic, 4 underline, 8 strike-out
   bool insertProgressAutoClose = false;
+  /// Texts are encoded in the fewest bytes instead of by the longest match, by insertion and
+  /// for the size in the status bar.
+  bool fewestBytes = false;
   /// RecentFile1..4 as stored, newest first; empty where the file has no such key.
   std::array<std::u16string, 4> recentFiles;
 };

@@ -55,12 +55,13 @@ struct TEntry {
 class TGroupInsertion final {
  public:
   TGroupInsertion(TGroup& group, TProject& project, TDLL& dll,
-                  const TShowPtrTableProc& showPtrTable)
+                  const TShowPtrTableProc& showPtrTable, const TInsertOptions& options)
       : group_(group),
         rom_(project.tpROM),
         dll_(dll),
         showPtrTable_(showPtrTable),
         lineBreakFlag_(LineBreakDisplayFlag(project.tpFlags)),
+        encodeMode_(options.encodeMode),
         free_(group.grBlocks) {
     for (TPointerTable& table : group.grPtrTables)
       for (TPointer& pointer : table.ptPointers) entries_.push_back({&table, &pointer});
@@ -91,7 +92,7 @@ class TGroupInsertion final {
 
   std::string DataOf(const TPointerTable& table, const TPointer& pointer) {
     const auto encoded = EncodeStrings(pointer.pnTable2, &pointer.pnStrings,
-                                       table.EffectiveCharSize(), lineBreakFlag_);
+                                       table.EffectiveCharSize(), lineBreakFlag_, encodeMode_);
     if (!encoded) return {};
     auto data = CallGetData(dll_, *encoded);
     if (!data) {
@@ -315,6 +316,7 @@ class TGroupInsertion final {
   TDLL& dll_;
   const TShowPtrTableProc& showPtrTable_;
   const bool lineBreakFlag_;
+  const TEncodeMode encodeMode_;
   TFreeRanges free_;
   std::vector<TEntry> entries_;
   std::vector<int32_t> newOffsets_;  ///< by global index, -1 while unplaced
@@ -329,18 +331,19 @@ class TGroupInsertion final {
 }  // namespace
 
 bool InsertGroupText(TGroup& group, TProject& project, const TDLLs& plugins,
-                     const TShowPtrTableProc& showPtrTable) {
+                     const TShowPtrTableProc& showPtrTable, const TInsertOptions& options) {
   TDLL* dll = FindPlugin(plugins, group.grPlugin);
   if (!dll) return true;
-  TGroupInsertion run(group, project, *dll, showPtrTable);
+  TGroupInsertion run(group, project, *dll, showPtrTable, options);
   if (run.PointerCount() == 0) return true;
   return run.Run();
 }
 
-bool InsertGroupText(TGroup& group, TProject& project, const TShowPtrTableProc& showPtrTable) {
+bool InsertGroupText(TGroup& group, TProject& project, const TShowPtrTableProc& showPtrTable,
+                     const TInsertOptions& options) {
   const TDLLs* plugins = CurrentPlugins();
   if (!plugins) return true;
-  return InsertGroupText(group, project, *plugins, showPtrTable);
+  return InsertGroupText(group, project, *plugins, showPtrTable, options);
 }
 
 }  // namespace trelvan

@@ -7,6 +7,7 @@
 #include "model/group.h"
 #include "model/project.h"
 #include "plugins/plugin_host.h"
+#include "tables/text_codec.h"
 
 namespace trelvan {
 
@@ -17,6 +18,11 @@ namespace trelvan {
 class EInsertPluginError final : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+/// Choices of one insertion run that are not part of the project.
+struct TInsertOptions {
+  TEncodeMode encodeMode = emLongestMatch;  ///< how the texts are split into table entries
 };
 
 /// Shows the name of the pointer table whose string is being placed (the progress dialog's
@@ -33,9 +39,11 @@ using TShowPtrTableProc = std::function<void(const std::u16string& ptrTableName)
 /// in `plugins`, is left unchanged and counts as success. Nothing outside the image is written.
 /// Throws EInsertPluginError (above); errors raised by the hooks pass through.
 bool InsertGroupText(TGroup& group, TProject& project, const TDLLs& plugins,
-                     const TShowPtrTableProc& showPtrTable = {});
+                     const TShowPtrTableProc& showPtrTable = {},
+                     const TInsertOptions& options = {});
 
 /// The same with the program's current plug-in list (none loaded: the group is left out).
-bool InsertGroupText(TGroup& group, TProject& project, const TShowPtrTableProc& showPtrTable = {});
+bool InsertGroupText(TGroup& group, TProject& project, const TShowPtrTableProc& showPtrTable = {},
+                     const TInsertOptions& options = {});
 
 }  // namespace trelvan

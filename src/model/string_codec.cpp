@@ -11,13 +11,14 @@ std::u16string DecodeString(const TPointerTable& ptrTable, const TTable* table,
 }
 
 std::optional<std::vector<std::string>> EncodeStrings(const TTable* table, const TKStrings* strings,
-                                                      int32_t charSize, bool lineBreakFlag) {
+                                                      int32_t charSize, bool lineBreakFlag,
+                                                      TEncodeMode mode) {
   if (!strings) return std::nullopt;
   std::vector<std::string> result;
   result.reserve(strings->Count());
   for (const TString& string : *strings) {
     if (table)
-      result.push_back(EncodeText(*table, string.stNew, charSize, lineBreakFlag));
+      result.push_back(EncodeText(*table, string.stNew, charSize, lineBreakFlag, mode));
     else
       result.push_back(string.stOriginal);
   }

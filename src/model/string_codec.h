@@ -7,6 +7,7 @@
 
 #include "model/pointer_table.h"
 #include "tables/table.h"
+#include "tables/text_codec.h"
 
 namespace trelvan {
 
@@ -14,10 +15,11 @@ namespace trelvan {
 std::u16string DecodeString(const TPointerTable& ptrTable, const TTable* table,
                             std::string_view bytes, bool lineBreakFlag);
 
-/// The bytes to insert for the strings of one pointer, in order: EncodeText of each stNew, or
-/// a copy of stOriginal when there is no table. Nothing for nil strings. The plug-in layer turns
-/// the result into its exchange list.
+/// The bytes to insert for the strings of one pointer, in order: EncodeText of each stNew (in
+/// `mode`), or a copy of stOriginal when there is no table. Nothing for nil strings. The plug-in
+/// layer turns the result into its exchange list.
 std::optional<std::vector<std::string>> EncodeStrings(const TTable* table, const TKStrings* strings,
-                                                      int32_t charSize, bool lineBreakFlag);
+                                                      int32_t charSize, bool lineBreakFlag,
+                                                      TEncodeMode mode = emLongestMatch);
 
 }  // namespace trelvan

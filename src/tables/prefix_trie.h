@@ -145,6 +145,26 @@ class TPrefixTrie final {
     return best;
   }
 
+  /// Calls `visit(value, length)` for every key that is a prefix of [first, last), shortest
+  /// first, so the last call is the match LongestPrefix gives. The same single walk down the
+  /// trie; nothing is allocated.
+  template <typename It, typename Visit>
+  void ForEachPrefix(It first, It last, Visit&& visit) const {
+    if (first == last || rootPage_.empty()) return;
+    const unsigned head = static_cast<Unit>(*first);
+    const int32_t page = rootPage_[head >> 8];
+    if (page < 0) return;
+    int32_t node = rootChild_[page + (head & 0xFF)];
+    int32_t depth = 1;
+    while (node >= 0) {
+      const TNode& n = nodes_[node];
+      if (n.value >= 0) visit(n.value, depth);
+      if (n.edgeBegin == n.edgeEnd || ++first == last) break;
+      node = Child(n, static_cast<Unit>(*first));
+      ++depth;
+    }
+  }
+
  private:
   struct TNode {
     int32_t value = -1;  // key index, -1 for none

@@ -77,6 +77,9 @@ void TTableIndex::Build(const TTable& table) {
   defaultBreakCode_.clear();
   hasBreaks_ = !table.tbBreaks.Empty();
   anyEmptyBreakCode_ = false;
+  longestBreakCode_ = 0;
+  longestCharCode_ = 0;
+  longestText_ = 0;
   const TTableItem* defaultBreak = table.tbBreaks.First();
   if (defaultBreak) defaultBreakCode_ = defaultBreak->tiCodes;
 
@@ -113,9 +116,12 @@ void TTableIndex::Build(const TTable& table) {
     entry.item = &item;
     entry.codeBegin = static_cast<uint32_t>(codes_.size());
     entry.codeLength = static_cast<uint32_t>(item.tiCodes.size());
+    entry.textLength = static_cast<uint32_t>(item.tiString.size());
     codes_ += item.tiCodes;
+    longestCharCode_ = std::max(longestCharCode_, item.tiCodes.size());
     textEntries_.push_back(entry);
     const bool visible = static_cast<int64_t>(item.tiString.size()) <= table.tbMaxTextLen;
+    if (visible) longestText_ = std::max(longestText_, item.tiString.size());
     textKeys.push_back(visible ? std::span<const char16_t>(item.tiString)
                                : std::span<const char16_t>());
   }
@@ -126,6 +132,7 @@ void TTableIndex::Build(const TTable& table) {
   reversed.reserve(table.tbBreakCount());
   for (TTableItem& item : table.tbBreaks) {
     if (item.tiCodes.empty()) anyEmptyBreakCode_ = true;
+    longestBreakCode_ = std::max(longestBreakCode_, item.tiCodes.size());
     reversed.emplace_back(item.tiCodes.rbegin(), item.tiCodes.rend());
     if (item.tiString.size() == 1) breakMarkers_.emplace_back(item.tiString[0], &item);
   }

@@ -31,11 +31,13 @@ class TTableIndex final {
     uint32_t shownBegin = 0;
     uint32_t shownLength = 0;
   };
-  /// A match by text: the character item and its code as offsets into Codes().
+  /// A match by text: the character item, its code as offsets into Codes(), and the length of
+  /// its text.
   struct TTextEntry {
     TTableItem* item = nullptr;
     uint32_t codeBegin = 0;
     uint32_t codeLength = 0;
+    uint32_t textLength = 0;
   };
 
   /// Forgets everything; the next Get builds again.
@@ -55,6 +57,15 @@ class TTableIndex final {
     const int32_t value = textTrie_.LongestPrefix(text, text + count, length);
     return value < 0 ? nullptr : &textEntries_[value];
   }
+  /// Calls `visit(id, entry)` for every character text that starts `text`, shortest first; the
+  /// last call is the entry FindText gives. TextEntry(id) gives the entry back.
+  template <typename Visit>
+  void ForEachText(const char16_t* text, size_t count, Visit&& visit) const {
+    textTrie_.ForEachPrefix(text, text + count, [this, &visit](int32_t value, int32_t) {
+      visit(static_cast<uint32_t>(value), textEntries_[value]);
+    });
+  }
+  const TTextEntry& TextEntry(uint32_t id) const { return textEntries_[id]; }
   /// True when `bytes` ends with the code of some line break.
   bool EndsWithBreakCode(std::string_view bytes) const {
     if (anyEmptyBreakCode_) return true;
@@ -64,6 +75,12 @@ class TTableIndex final {
   TTableItem* FindBreakByChar(char16_t c) const;
 
   bool HasBreaks() const { return hasBreaks_; }
+  /// The length of the longest line-break code: EndsWithBreakCode reads no further back.
+  size_t LongestBreakCode() const { return longestBreakCode_; }
+  /// The length of the longest code of a character entry.
+  size_t LongestCharCode() const { return longestCharCode_; }
+  /// The length of the longest text FindText and ForEachText can match.
+  size_t LongestText() const { return longestText_; }
   /// The code of the first line break (empty without line breaks).
   std::string_view DefaultBreakCode() const { return defaultBreakCode_; }
   /// Readable units behind every text and code of the entries, so that short ones can be
@@ -104,6 +121,9 @@ class TTableIndex final {
   std::string defaultBreakCode_;
   bool hasBreaks_ = false;
   bool anyEmptyBreakCode_ = false;
+  size_t longestBreakCode_ = 0;
+  size_t longestCharCode_ = 0;
+  size_t longestText_ = 0;
 };
 
 }  // namespace trelvan

@@ -30,13 +30,20 @@ void DecodeBytesTo(std::u16string& out, const TTable& table, std::string_view by
 /// Every byte as a code escape.
 std::u16string HexDumpBytes(std::string_view bytes);
 
-/// Text to game bytes: characters by the longest matching text, code escapes as their bytes,
-/// line ends as the default line break when `lineBreakFlag` is set; every code is padded with
-/// zero bytes to a multiple of `charSize`. Code units the table cannot express are dropped.
+/// How text is split into table entries.
+enum TEncodeMode : uint8_t {
+  emLongestMatch = 0,  ///< the longest matching text at each position: the default
+  emFewestBytes = 1,   ///< the split that gives the fewest bytes (tables/fewest_bytes.h)
+};
+
+/// Text to game bytes: characters by the longest matching text (or, with emFewestBytes, by the
+/// split with the fewest bytes), code escapes as their bytes, line ends as the default line
+/// break when `lineBreakFlag` is set; every code is padded with zero bytes to a multiple of
+/// `charSize`. Code units the table cannot express are dropped.
 std::string EncodeText(const TTable& table, std::u16string_view text, int32_t charSize,
-                       bool lineBreakFlag);
+                       bool lineBreakFlag, TEncodeMode mode = emLongestMatch);
 /// Appends the encoded bytes to `out`; the padding counts from the start of what it appends.
 void EncodeTextTo(std::string& out, const TTable& table, std::u16string_view text, int32_t charSize,
-                  bool lineBreakFlag);
+                  bool lineBreakFlag, TEncodeMode mode = emLongestMatch);
 
 }  // namespace trelvan

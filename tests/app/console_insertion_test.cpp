@@ -12,6 +12,9 @@
 #include "common/recording_sinks.h"
 #include "common/run_program.h"
 #include "common/temp_folder.h"
+#include "exchange/bps_patch.h"
+#include "exchange/ips_patch.h"
+#include "exchange/patch_file.h"
 #include "exchange/project_file.h"
 #include "model/project.h"
 #include "plugins/plugin_host.h"
@@ -89,6 +92,7 @@ struct TSetup {
   std::vector<std::pair<int32_t, int32_t>> ranges = {{0x40, 0x10}};
   std::u16string first = u"HELLO/FF";
   std::u16string second = u"HI/FF";
+  std::vector<std::pair<std::string, std::u16string>> extraChars;  // code, text
 };
 
 class ConsoleInsertionRun : public testing::Test {
@@ -112,6 +116,11 @@ class ConsoleInsertionRun : public testing::Test {
       TTableItem* item = AddCharItem(table);
       item->tiCodes = std::string(1, c);
       item->tiString = std::u16string(1, c);
+    }
+    for (const auto& [code, text] : setup.extraChars) {
+      TTableItem* item = AddCharItem(table);
+      item->tiCodes = code;
+      item->tiString = text;
     }
     AddEndItem(table)->tiCodes = "\xFF";
     UpdateTableStats(table);
@@ -147,8 +156,10 @@ class ConsoleInsertionRun : public testing::Test {
     return folder_.path() / "test.tpx";
   }
 
-  test::ProgramResult Run(const fs::path& projectFile) {
-    return RunProgram(kProgram, {"-i", projectFile.string()}, "", kNoDisplay);
+  test::ProgramResult Run(const fs::path& projectFile, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args = {"-i", projectFile.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return RunProgram(kProgram, args, "", kNoDisplay);
   }
 
   static std::string Loaded(const fs::path& projectFile) {
@@ -336,6 +347,95 @@ TEST_F(ConsoleInsertionRun, DestinationThatIsTheSourceRomIsRefused) {
                                source + "\".\n");
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(folder_.ReadFile("game.rom"), SourceRom());
+}
+
+// The patch from the source ROM to what the run wrote, made the way the program makes it.
+std::string ExpectedPatch(const std::string& name, const std::string& written) {
+  if (PatchFormatOf(FromUtf8(name)) == pfBps) return MakeBpsPatch(SourceRom(), written);
+  std::u16string error;
+  return MakeIpsPatch(SourceRom(), written, error).value_or("none: " + ToUtf8(error));
+}
+
+TEST_F(ConsoleInsertionRun, PatchIsWrittenAfterTheRom) {
+  for (const char* name : {"out.ips", "OUT.BPS"}) {
+    SCOPED_TRACE(name);
+    const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
+    const fs::path project = WriteProject({}, destination);
+    const fs::path patch = folder_.path() / name;
+
+    const auto result = Run(project, {"--patch", patch.string()});
+
+    EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + "Writing patch \"" + patch.string() +
+                                 "\"... Done.\n");
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string written = folder_.ReadFile("out.rom");
+    EXPECT_NE(written, DestinationRom());
+    EXPECT_EQ(folder_.ReadFile(name), ExpectedPatch(name, written));
+  }
+}
+
+TEST_F(ConsoleInsertionRun, PatchIsWrittenAlsoWhenTextDidNotFit) {
+  const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
+  TSetup setup;
+  setup.ranges = {{0x40, 4}};
+  const fs::path project = WriteProject(setup, destination);
+
+  const auto result = Run(project, {"--patch", (folder_.path() / "out.bps").string()});
+
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.output.find("not enough space"), std::string::npos) << result.output;
+  EXPECT_EQ(folder_.ReadFile("out.bps"), ExpectedPatch("out.bps", folder_.ReadFile("out.rom")));
+}
+
+TEST_F(ConsoleInsertionRun, PatchThatCannotBeWrittenFailsAfterTheRom) {
+  const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
+  const fs::path project = WriteProject({}, destination);
+  const std::string patch = (folder_.path() / "missing" / "out.ips").string();
+
+  const auto result = Run(project, {"--patch", patch});
+
+  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + "Writing patch \"" + patch +
+                               "\"... Failed: Cannot write \"" + patch + "\".\n");
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_NE(folder_.ReadFile("out.rom"), DestinationRom()) << "the ROM is written first";
+}
+
+TEST_F(ConsoleInsertionRun, BadArgumentsStopBeforeAnythingIsLoaded) {
+  const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
+  const fs::path project = WriteProject({}, destination);
+  const auto entries = FolderEntries();
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--patch"}, "\"--patch\" needs the name of the patch file.\n"},
+      {{"--patch", "out.txt"}, "The patch file \"out.txt\" must end in .ips or .bps.\n"},
+      {{"--fewest-bytes", "--verbose"}, "Unknown argument \"--verbose\".\n"},
+  };
+  for (const auto& [more, line] : cases) {
+    const auto result = Run(project, more);
+    EXPECT_EQ(result.output, line);
+    EXPECT_EQ(result.exitCode, 2);
+  }
+  EXPECT_EQ(folder_.ReadFile("out.rom"), DestinationRom());
+  EXPECT_EQ(FolderEntries(), entries);
+}
+
+// "HEL" on two bytes: the longest match spends four on "HELLO" before the end code, the fewest
+// bytes three ("HE", "LL", "O").
+TEST_F(ConsoleInsertionRun, FewestBytesSwitchReachesTheEncoder) {
+  TSetup setup;
+  setup.extraChars = {{"\x80", u"HE"}, {"\x81\x82", u"HEL"}, {"\x83", u"LL"}};
+  const std::pair<std::vector<std::string>, std::string> runs[] = {
+      {{}, "\x81\x82LO\xFFHI\xFF"},
+      {{"--fewest-bytes"}, "\x80\x83O\xFFHI\xFF"},
+  };
+  for (const auto& [more, text] : runs) {
+    const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
+    const fs::path project = WriteProject(setup, destination);
+
+    const auto result = Run(project, more);
+
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(folder_.ReadFile("out.rom").substr(0x40, text.size()), text);
+  }
 }
 
 TEST(ConsoleInsertionLibraries, NoPluginFolderFailsBeforeTheProject) {

@@ -13,14 +13,15 @@ const std::string kProgram = std::string(TRELVAN_BIN_DIR) + "/trelvan7";
 // No display at all: the console modes must not need one.
 const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
 
-TEST(Entry, UsagePrintsSixLinesThenWaitsForEnter) {
+TEST(Entry, UsagePrintsSevenLinesThenWaitsForEnter) {
   const auto result = test::RunProgram(kProgram, {"-?"}, "\n", kNoDisplay);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output,
             std::string("Trelvan ") + TRELVAN_VERSION +
                 "\n\nTo open project from console, type:\n\ttrelvan7 ProjectFileName\n"
                 "To insert text from project to output rom, type:\n"
-                "\ttrelvan7 -i ProjectFileName\n");
+                "\ttrelvan7 -i ProjectFileName\n"
+                "\ttrelvan7 -i ProjectFileName --patch PatchFileName.ips|.bps [--fewest-bytes]\n");
 }
 
 TEST(Entry, UsageEndsAtEndOfInputToo) {

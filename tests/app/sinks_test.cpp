@@ -38,13 +38,15 @@ TEST(Sinks, InsertionHooksCallOnlyWhatIsSet) {
   EXPECT_EQ(missing, 21);
 }
 
-TEST(Usage, SixLinesWithTheVersionFirst) {
+TEST(Usage, SevenLinesWithTheVersionFirst) {
   const auto lines = UsageLines(u"7.0.0.0");
-  ASSERT_EQ(lines.size(), 6u);
+  ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0], u"Trelvan 7.0.0.0");
   EXPECT_EQ(lines[1], u"");
   EXPECT_EQ(lines[3], u"\ttrelvan7 ProjectFileName");
   EXPECT_EQ(lines[5], u"\ttrelvan7 -i ProjectFileName");
+  EXPECT_EQ(lines[6],
+            u"\ttrelvan7 -i ProjectFileName --patch PatchFileName.ips|.bps [--fewest-bytes]");
 }
 
 }  // namespace

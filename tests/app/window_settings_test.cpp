@@ -28,6 +28,7 @@ std::vector<std::string> DifferingFields(const TWindowSettings& a, const TWindow
   if (a.fontPitch != b.fontPitch) names.push_back("fontPitch");
   if (a.fontStyle != b.fontStyle) names.push_back("fontStyle");
   if (a.insertProgressAutoClose != b.insertProgressAutoClose) names.push_back("autoClose");
+  if (a.fewestBytes != b.fewestBytes) names.push_back("fewestBytes");
   if (a.recentFiles != b.recentFiles) names.push_back("recentFiles");
   return names;
 }
@@ -45,17 +46,18 @@ TWindowSettings Unusual() {
   settings.fontPitch = 2;
   settings.fontStyle = 15;
   settings.insertProgressAutoClose = true;
+  settings.fewestBytes = true;
   settings.recentFiles = {u"/p/a.tpx", u"/p/b.tpx", u"", u"/p/d.TPX"};
   return settings;
 }
 
 /// A settings file where every key holds a good value that is not its default.
 std::vector<std::pair<std::string, std::string>> GoodKeys() {
-  return {{"Language", "Deutsch"},  {"FontName", "Arial"},
-          {"FontHeight", "-16"},    {"FontSize", "12"},
-          {"FontColor", "255"},     {"FontPitch", "1"},
-          {"FontStyle", "3"},       {"InsertProgressAutoClose", "1"},
-          {"RecentFile1", "/a.tpx"}};
+  return {{"Language", "Deutsch"}, {"FontName", "Arial"},
+          {"FontHeight", "-16"},   {"FontSize", "12"},
+          {"FontColor", "255"},    {"FontPitch", "1"},
+          {"FontStyle", "3"},      {"InsertProgressAutoClose", "1"},
+          {"FewestBytes", "True"}, {"RecentFile1", "/a.tpx"}};
 }
 
 TWindowSettings GoodSettings() {
@@ -68,6 +70,7 @@ TWindowSettings GoodSettings() {
   settings.fontPitch = 1;
   settings.fontStyle = 3;
   settings.insertProgressAutoClose = true;
+  settings.fewestBytes = true;
   settings.recentFiles[0] = u"/a.tpx";
   return settings;
 }
@@ -134,6 +137,7 @@ TEST(WindowSettings, NonsenseValuesFallBackOneByOne) {
       {"FontStyle", "16", "fontStyle"},
       {"FontStyle", "-1", "fontStyle"},
       {"InsertProgressAutoClose", "perhaps", "autoClose"},
+      {"FewestBytes", "yes", "fewestBytes"},
       {"RecentFile1", "", "recentFiles"},
       {"RecentFile1", "/a\x05.tpx", "recentFiles"},
   };
@@ -155,6 +159,7 @@ TEST(WindowSettings, NonsenseValuesFallBackOneByOne) {
     if (item.field == "fontStyle") expected.fontStyle = defaults.fontStyle;
     if (item.field == "autoClose")
       expected.insertProgressAutoClose = defaults.insertProgressAutoClose;
+    if (item.field == "fewestBytes") expected.fewestBytes = defaults.fewestBytes;
     if (item.field == "recentFiles") expected.recentFiles = defaults.recentFiles;
     EXPECT_EQ(DifferingFields(read, expected), kNone);
   }
@@ -202,8 +207,9 @@ TEST(WindowSettings, NewFileHoldsEveryKeyButTheEmptyRecentFiles) {
 
   TStreamIniFileW ini;
   ASSERT_TRUE(ini.LoadFromFile(file));
-  for (const char16_t* key : {u"Language", u"FontName", u"FontHeight", u"FontSize", u"FontColor",
-                              u"FontPitch", u"FontStyle", u"InsertProgressAutoClose"})
+  for (const char16_t* key :
+       {u"Language", u"FontName", u"FontHeight", u"FontSize", u"FontColor", u"FontPitch",
+        u"FontStyle", u"InsertProgressAutoClose", u"FewestBytes"})
     EXPECT_TRUE(ini.ValueExists(u"Main", key));
   EXPECT_EQ(ini.ReadString(u"Main", u"FontPitch", u""), u"1");
   EXPECT_FALSE(ini.ValueExists(u"Main", u"RecentFile1"));
@@ -230,7 +236,7 @@ TEST(WindowSettings, WritingKeepsOtherKeysAndSections) {
   EXPECT_EQ(ini.ReadString(u"Main", u"Unknown", u""), u"42");
   EXPECT_EQ(ini.ReadString(u"Main", u"RecentFile1", u""), u"/new.tpx");
   EXPECT_EQ(ini.ReadString(u"Main", u"RecentFile3", u""), u"/old.tpx");
-  EXPECT_EQ(ini.ReadSection(u"Main").size(), 11u);  // RecentFile1 replaced, not repeated
+  EXPECT_EQ(ini.ReadSection(u"Main").size(), 12u);  // RecentFile1 replaced, not repeated
   EXPECT_EQ(ini.ReadInteger(u"Main", u"FontSize", 0), 11);
 }
 

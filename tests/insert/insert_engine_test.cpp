@@ -373,6 +373,41 @@ TEST(InsertEngine, EncodesTranslationsWithTheEffectiveParameters) {
   EXPECT_EQ(f.Bytes(0x100, 4), std::string("H\0I\0", 4));
 }
 
+// "abc" has a two-byte code, so "ab" + "cd" is shorter than the longest match "abc" + "d";
+// the string behind it moves up by the byte saved.
+TEST(InsertEngine, EncodesInTheModeOfTheOptions) {
+  for (const TEncodeMode mode : {emLongestMatch, emFewestBytes}) {
+    InsertFixture f;
+    f.AddBlock(0x100, 0x20);
+    TTable* tbl = f.project.tpTables.Add();
+    const std::pair<const char*, const char16_t*> items[] = {{"a", u"a"},          {"c", u"c"},
+                                                             {"d", u"d"},          {"\x80", u"ab"},
+                                                             {"\x81\x82", u"abc"}, {"\x83", u"cd"}};
+    for (const auto& [code, text] : items) {
+      TTableItem* item = AddCharItem(*tbl);
+      item->tiCodes = code;
+      item->tiString = text;
+    }
+    UpdateTableStats(*tbl);
+    TPointerTable* table = f.AddTable(u"Texts", 1, false);
+    for (const int32_t at : {0x10, 0x12}) {
+      TPointer* p = f.AddPointer(table, at, "");
+      p->pnTable2 = tbl;
+      p->pnStrings.First()->stNew = u"abcd";
+    }
+    TInsertOptions options;
+    options.encodeMode = mode;
+    EXPECT_TRUE(InsertGroupText(*f.group, f.project, f.plugins, {}, options));
+    const std::string fewest = "\x80\x83";
+    const std::string longest =
+        "\x81\x82"
+        "d";
+    const std::string& expected = mode == emFewestBytes ? fewest : longest;
+    EXPECT_EQ(f.Word(0x12), 0x100 + static_cast<int32_t>(expected.size())) << int(mode);
+    EXPECT_EQ(f.Bytes(0x100, 2 * static_cast<int32_t>(expected.size())), expected + expected);
+  }
+}
+
 TEST(InsertEngine, SplitPointersAreWrittenForPlacedAndReusedStrings) {
   InsertFixture f;
   f.AddBlock(0x100, 0x20);

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trelvan {
@@ -67,6 +68,39 @@ TEST(PrefixTrie, UnitsAcrossPagesMatchABruteForceSearch) {
   CheckAgainstBruteForce<char16_t>(alphabet, 30, 6, 5);
 }
 
+// Every key that is a prefix of the text, the first of equal keys, shortest first; the last
+// one is the longest prefix.
+TEST(PrefixTrie, EveryPrefixMatchesABruteForceSearch) {
+  std::mt19937 random(6);
+  const std::vector<char16_t> alphabet = {u'a', u'b', u'c', 0x4E00, 0xFFFF, 0};
+  for (int round = 0; round < 50; ++round) {
+    std::vector<std::u16string> keys(1 + random() % 300);
+    for (auto& key : keys) {
+      key.resize(random() % 6);
+      for (char16_t& u : key) u = alphabet[random() % alphabet.size()];
+    }
+    const std::vector<TPrefixTrie<char16_t>::Key> spans(keys.begin(), keys.end());
+    TPrefixTrie<char16_t> trie;
+    trie.Build(spans);
+    for (int query = 0; query < 100; ++query) {
+      std::u16string text(random() % 8, u'\0');
+      for (char16_t& u : text) u = alphabet[random() % alphabet.size()];
+      std::vector<std::pair<int32_t, int32_t>> expected;  // (key, length)
+      for (size_t length = 1; length <= text.size(); ++length)
+        for (size_t i = 0; i < keys.size(); ++i)
+          if (keys[i] == text.substr(0, length)) {
+            expected.emplace_back(static_cast<int32_t>(i), static_cast<int32_t>(length));
+            break;
+          }
+      std::vector<std::pair<int32_t, int32_t>> found;
+      trie.ForEachPrefix(text.begin(), text.end(), [&found](int32_t value, int32_t length) {
+        found.emplace_back(value, length);
+      });
+      ASSERT_EQ(found, expected) << "round " << round << " query " << query;
+    }
+  }
+}
+
 TEST(PrefixTrie, EmptyAndUnbuiltTriesFindNothing) {
   const std::u16string text = u"abc";
   int32_t length = -1;
@@ -78,6 +112,10 @@ TEST(PrefixTrie, EmptyAndUnbuiltTriesFindNothing) {
   onlyEmptyKeys.Build(keys);
   EXPECT_EQ(onlyEmptyKeys.LongestPrefix(text.begin(), text.end(), length), -1);
   EXPECT_TRUE(onlyEmptyKeys.Empty());
+  int visits = 0;
+  onlyEmptyKeys.ForEachPrefix(text.begin(), text.end(), [&visits](int32_t, int32_t) { ++visits; });
+  unbuilt.ForEachPrefix(text.begin(), text.end(), [&visits](int32_t, int32_t) { ++visits; });
+  EXPECT_EQ(visits, 0);
 }
 
 }  // namespace
