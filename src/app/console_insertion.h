@@ -27,7 +27,9 @@ int RunConsoleInsertion(TConsoleWriteProc write, TConsoleWriteProc writeLine,
 /// insertion engine per group with the current plug-ins and writes the image back atomically.
 /// Ranges that cannot lie inside an image (negative start, end beyond 2 GiB) are reported on the
 /// console and left out, so they are neither cleared nor filled. A destination that is the
-/// source ROM is refused. The image is released on every way out.
+/// source ROM is refused. The image is released on every way out. A project with pointers the
+/// plug-in could not read when it was opened (tpUnreadPointers) ends with ceTextDidNotFit even
+/// when everything fitted.
 TConsoleExitCode InsertAllGroups(TProject& project);
 
 }  // namespace trelvan

@@ -61,7 +61,7 @@ TDLL* CheckBeforeAddingPointers(const TProject& project, const TPointerTable& ta
   const std::u16string name = table.ptGroup ? table.ptGroup->grPlugin : std::u16string();
   TDLL* dll = FindPlugin(plugins, name);
   if (!dll) {
-    ReportInBox(FormatW(GetMessageText(msg::PluginNotFound), {name}));
+    ReportInBox(MissingPluginText(name));
     return nullptr;
   }
   if (table.ptStringLength <= 0 && CallGetMethod(*dll) != tmNone && CallNeedEnd(*dll) != 0 &&
@@ -126,6 +126,8 @@ TAddPointersResult AddRange(int32_t BlockStart, int32_t BlockEnd, TProject& Proj
       try {
         const TExtractResult extracted = ExtractPointerStrings(
             Project, table, DLL_, *pointer, position, nullptr, TExtractMode::Adding);
+        if (!extracted.problem.empty())
+          ReportMessage(mkWarning, ListFileName, ListIndex, true, extracted.problem);
         if (textRun) {
           if (extracted.emptyList)
             ++x;
