@@ -64,9 +64,14 @@ TDLL* CheckBeforeAddingPointers(const TProject& project, const TPointerTable& ta
     ReportInBox(MissingPluginText(name));
     return nullptr;
   }
-  if (table.ptStringLength <= 0 && CallGetMethod(*dll) != tmNone && CallNeedEnd(*dll) != 0 &&
-      table.ptSrcTable->tbEnds.Empty()) {
-    ReportInBox(FormatW(GetMessageText(msg::NoStringTerminator2), {table.ptSrcTable->tbName}));
+  try {
+    if (table.ptStringLength <= 0 && CallGetMethod(*dll) != tmNone && CallNeedEnd(*dll) != 0 &&
+        table.ptSrcTable->tbEnds.Empty()) {
+      ReportInBox(FormatW(GetMessageText(msg::NoStringTerminator2), {table.ptSrcTable->tbName}));
+      return nullptr;
+    }
+  } catch (const EPluginError& error) {
+    ReportInBox(FromUtf8(error.what()));
     return nullptr;
   }
   return dll;
@@ -83,8 +88,14 @@ TAddPointersResult AddRange(int32_t BlockStart, int32_t BlockEnd, TProject& Proj
   NormalizeShift(table);
   const std::span<const uint8_t> rom(Project.tpROM);
   const TTable* source = table.ptSrcTable;
-  CallSetVariables(DLL_, rom, source ? &source->tbEnds : nullptr, source ? source->tbMaxEndLen : 0,
-                   table.ptCharSize);
+  try {
+    CallSetVariables(DLL_, rom, source ? &source->tbEnds : nullptr,
+                     source ? source->tbMaxEndLen : 0, table.ptCharSize);
+  } catch (const EPluginError& error) {
+    result.failed = true;
+    result.error = FromUtf8(error.what());
+    return result;
+  }
   if (BlockStart > BlockEnd) return result;
 
   const bool hasPointers = table.ptPointerSize > 0;
