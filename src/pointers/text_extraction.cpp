@@ -30,7 +30,7 @@ int32_t TakenLength(const TDLL& dll, const std::string& last) {
 }
 
 /// What the plug-in gave for one pointer.
-struct TPluginRead {
+struct TPluginRead final {
   std::optional<TByteStrings> strings;
   std::string problem;  ///< why there are no strings
   int32_t taken = 0;    ///< bytes the last string took, in a text run
