@@ -18,7 +18,15 @@
  *   host's operation ends, the GetData list only during that call.
  * - Call order: SetVariables always precedes GetStrings and GetData. Calls never interleave
  *   between two jobs; plug-ins may keep the SetVariables values in static storage.
- * - Nothing may cross the boundary as an exception; a C++ plug-in catches everything.
+ * - Nothing may cross the boundary as an exception; a C++ plug-in catches everything in
+ *   each export. The host catches what escapes and reports the export, as far as the
+ *   exception can travel.
+ * - The host checks what it can: list counts against their chains, lengths (negative, or
+ *   beyond 2^20 strings or 64 MiB), NULL bytes for a positive length, and a GetData result
+ *   longer than a fixed slot. It cannot check that Str holds StrLen readable bytes, that
+ *   *Data holds the returned length, or that NeedEnd is true. A refused GetStrings answer
+ *   leaves the pointer with its stored translations and is reported; a refused GetData
+ *   answer stops the insertion before anything is written.
  * - The host loads a library only when it exports PluginAbiVersion returning
  *   TRELVAN_PLUGIN_ABI_VERSION and every required export below; Description is optional.
  */
@@ -70,10 +78,10 @@ typedef struct TPluginTableItem {
   const struct TPluginTableItem* Next;
 } TPluginTableItem;
 
-/* The storage scheme a plug-in reports. The host gives meaning only to tmNone (NeedEnd then
- * gives the bytes the last string took in the ROM) and to the order, which decides the
- * listing: at most one plug-in per value 0..7 comes first. Legacy projects choose their
- * plug-in by these numbers. */
+/* The storage scheme a plug-in reports; any value 0..255 is accepted. The host gives meaning
+ * only to tmNone (NeedEnd then gives the bytes the last string took in the ROM) and to the
+ * order, which decides the listing: at most one plug-in per value 0..7 comes first, every
+ * other one follows. Legacy projects choose their plug-in by the numbers 0..7. */
 typedef uint8_t TMethod;
 enum {
   tmNormal = 0,
@@ -106,23 +114,29 @@ typedef void (*TReleaseBytes)(const uint8_t* Bytes);
 /* Required. Returns TRELVAN_PLUGIN_ABI_VERSION. */
 TRELVAN_PLUGIN_EXPORT uint32_t PluginAbiVersion(void);
 
-/* Required. The image (Size bytes), the terminator chain (NULL when none), the maximum
- * length of a stored string (MaxCodes; on extraction the longest terminator code) and the
- * character size (Align) for the following calls. */
+/* Required. The image (Size bytes), the terminator chain (NULL when none), MaxCodes and
+ * Align for the following calls, which use the values of the latest call. On extraction:
+ * the source image, the source table's terminators, MaxCodes the longest terminator code
+ * and Align the list's character size. On insertion: the image being written, no chain,
+ * MaxCodes the list's fixed string length (0 when not fixed) and Align its character
+ * size. */
 TRELVAN_PLUGIN_EXPORT void SetVariables(const uint8_t* ROM, int32_t Size,
                                         const TPluginTableItem* EndsRoot, int32_t MaxCodes,
                                         int32_t Align);
 
-/* Required. The strings stored at offset X of the image; Size > 0 is a fixed length, else
- * the length is not fixed. Returns a list the plug-in owns, or NULL when nothing could be
- * read. */
+/* Required. The strings stored at offset X of the image (X is always inside it); Size > 0
+ * is a fixed length, else the length is not fixed. Returns a list the plug-in owns, or NULL
+ * when nothing could be read; the pointer then keeps its stored translations and the host
+ * reports it. */
 TRELVAN_PLUGIN_EXPORT TTextStrings* GetStrings(int32_t X, int32_t Size);
 
 /* Required. Frees a list GetStrings returned, with its nodes and bytes. */
 TRELVAN_PLUGIN_EXPORT void DisposeStrings(TTextStrings* TextStrings);
 
 /* Required. The bytes to store for the strings of one pointer (a host list). Sets *Data to
- * bytes the plug-in owns (NULL allowed when the result is 0) and returns their length. */
+ * bytes the plug-in owns (NULL allowed when the result is 0) and returns their length.
+ * With MaxCodes > 0 the result must be exactly MaxCodes bytes: in a list without pointers
+ * a longer one would overrun the slot, so the host refuses it and inserts nothing. */
 TRELVAN_PLUGIN_EXPORT int32_t GetData(const TTextStrings* TextStrings, const uint8_t** Data);
 
 /* Required. For tmNone: the bytes the last string took in the ROM when positive, else

@@ -141,6 +141,9 @@ TConsoleExitCode InsertAllGroups(TProject& project, const TInsertOptions& option
     WriteUnableToInsert(destination);
     return ceLoadOrWriteFailed;
   }
+  // Pointers the plug-in could not read went in with their kept translations, but a build
+  // script must notice them like text that did not fit.
+  if (project.tpUnreadPointers > 0) allInserted = false;
   return allInserted ? ceAllInserted : ceTextDidNotFit;
 }
 

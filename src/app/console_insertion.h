@@ -32,6 +32,8 @@ int RunConsoleInsertion(TConsoleWriteProc write, TConsoleWriteProc writeLine,
 /// Ranges that cannot lie inside an image (negative start, end beyond 2 GiB) are reported on the
 /// console and left out, so they are neither cleared nor filled. A destination that is the
 /// source ROM is refused. The image is released on every way out. `options` go to the engine.
+/// A project with pointers the plug-in could not read when it was opened (tpUnreadPointers)
+/// ends with ceTextDidNotFit even when everything fitted.
 TConsoleExitCode InsertAllGroups(TProject& project, const TInsertOptions& options = {});
 
 }  // namespace trelvan

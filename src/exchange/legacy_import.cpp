@@ -493,7 +493,10 @@ void TLegacyImporter::EndGroup(TGroupState& state) {
   // A group that chose no plug-in of its own is read with the one chosen before; it must name
   // that one, or it could neither be inserted nor opened again once saved.
   if (state.group->grPlugin.empty()) state.group->grPlugin = selected_->Name;
-  for (TPointerTable& table : state.group->grPtrTables) ReloadPtrTable(project_, table, *selected_);
+  TExtractReportProc report;  // the message list
+  if (console_) report = [](const std::u16string& text) { ConsoleWriteLn(text); };
+  for (TPointerTable& table : state.group->grPtrTables)
+    ReloadPtrTable(project_, table, *selected_, report);
 }
 
 void TLegacyImporter::NameTables() {

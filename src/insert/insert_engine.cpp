@@ -87,22 +87,34 @@ class TGroupInsertion final {
 
  private:
   void SetVariables(const TPointerTable& table) {
-    CallSetVariables(dll_, rom_, nullptr, table.EffectiveStrLen(), table.EffectiveCharSize());
+    try {
+      CallSetVariables(dll_, rom_, nullptr, table.EffectiveStrLen(), table.EffectiveCharSize());
+    } catch (const EPluginError& error) {
+      throw EInsertPluginError(error.what());
+    }
   }
 
   std::string DataOf(const TPointerTable& table, const TPointer& pointer) {
     const auto encoded = EncodeStrings(pointer.pnTable2, &pointer.pnStrings,
                                        table.EffectiveCharSize(), lineBreakFlag_, encodeMode_);
     if (!encoded) return {};
-    auto data = CallGetData(dll_, *encoded);
-    if (!data) {
+    TPluginAnswer<std::string> data = CallGetData(dll_, *encoded);
+    std::string problem = std::move(data.problem);
+    // The entries of a fixed-length list without pointers lie back to back: longer data would
+    // overwrite the next one.
+    const int32_t slot = table.EffectiveStrLen();
+    if (data.value && !HasPointers(table) && HasFixedLength(table) &&
+        data.value->size() > static_cast<size_t>(slot))
+      problem = "GetData returned " + std::to_string(data.value->size()) + " bytes for a slot of " +
+                std::to_string(slot);
+    if (!problem.empty()) {
       char position[16];
       std::snprintf(position, sizeof position, "%X", static_cast<uint32_t>(pointer.pnPos));
       throw EInsertPluginError("Plugin '" + ToUtf8(group_.grPlugin) +
                                "' returned unusable data for the pointer at $" + position +
-                               " of '" + ToUtf8(table.ptName) + "'.");
+                               " of '" + ToUtf8(table.ptName) + "': " + problem + ".");
     }
-    return std::move(*data);
+    return std::move(*data.value);
   }
 
   void WriteBytes(int64_t at, std::string_view bytes) {

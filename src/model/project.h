@@ -26,6 +26,9 @@ struct TProject {
   int32_t tpCodePage = 0;      ///< index into the program's code-page list, not a number
   int32_t tpFlags = 1;         ///< bit 0: line breaks are shown as line ends
   std::vector<uint8_t> tpROM;  ///< ROM image while an operation needs it
+  /// Pointers for which the plug-in gave no usable strings since the project was made; they
+  /// kept their translations and were reported. Not saved.
+  int32_t tpUnreadPointers = 0;
 
   int32_t tpROMSize() const { return static_cast<int32_t>(tpROM.size()); }
 

@@ -23,12 +23,14 @@ TDynamicLibrary& TDynamicLibrary::operator=(TDynamicLibrary&& other) noexcept {
   return *this;
 }
 
-std::optional<TDynamicLibrary> TDynamicLibrary::Open(const std::string& path) {
+std::optional<TDynamicLibrary> TDynamicLibrary::Open(const std::string& path, std::string* error) {
   // RTLD_NOW: a library with unresolved symbols fails here, not in the middle of a call.
   // RTLD_LOCAL: every plug-in exports the same names; each must keep its own.
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
-    dlerror();  // clear the error state; failures are silent to the caller
+    // Read even when unwanted: it also clears the error state.
+    const char* reason = dlerror();
+    if (error) *error = reason ? reason : "the library could not be loaded";
     return std::nullopt;
   }
   return TDynamicLibrary(handle);

@@ -17,8 +17,8 @@ class TDynamicLibrary final {
   TDynamicLibrary& operator=(TDynamicLibrary&& other) noexcept;
 
   /// Loads the library at `path` (all symbols resolved now, kept private to it); nothing
-  /// when it cannot be loaded.
-  static std::optional<TDynamicLibrary> Open(const std::string& path);
+  /// when it cannot be loaded, with the loader's reason in `error` when given.
+  static std::optional<TDynamicLibrary> Open(const std::string& path, std::string* error = nullptr);
 
   /// The address of an export, nil when the library has none of that name.
   void* Symbol(const char* name) const;

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <system_error>
 
+#include "loc/message_table.h"
+#include "plugins/plugin_calls.h"
+#include "support/format.h"
 #include "support/utf.h"
 
 namespace trelvan {
@@ -15,6 +19,12 @@ namespace {
 std::unique_ptr<TDLLs>& CurrentList() {
   static std::unique_ptr<TDLLs> list;
   return list;
+}
+
+// Load failures stay silent; a project that names a refused library reports the reason.
+std::map<std::u16string, std::u16string>& Refusals() {
+  static std::map<std::u16string, std::u16string> refusals;
+  return refusals;
 }
 
 std::u16string& ProgramFolderSlot() {
@@ -43,9 +53,52 @@ bool HasPluginExtension(const std::string& name) {
 }
 
 template <typename Entry>
-bool LookUp(const TDynamicLibrary& library, const char* name, Entry& entry) {
+bool LookUp(const TDynamicLibrary& library, const char* name, Entry& entry, std::string& missing) {
   entry = reinterpret_cast<Entry>(library.Symbol(name));
-  return entry != nullptr;
+  if (entry) return true;
+  missing += (missing.empty() ? "" : ", ") + std::string(name);
+  return false;
+}
+
+// The record of a usable library, or nothing with the reason in `reason`.
+std::unique_ptr<TDLL> OpenPlugin(const std::filesystem::path& path, std::string& reason) {
+  auto library = TDynamicLibrary::Open(path.string(), &reason);
+  if (!library) return nullptr;
+
+  auto dll = std::make_unique<TDLL>();
+  std::string missing;
+  TPluginAbiVersion abiVersion = nullptr;
+  const bool versioned = LookUp(*library, "PluginAbiVersion", abiVersion, missing);
+  LookUp(*library, "NeedEnd", dll->NeedEnd, missing);
+  LookUp(*library, "GetMethod", dll->GetMethod, missing);
+  LookUp(*library, "SetVariables", dll->SetVariables, missing);
+  LookUp(*library, "GetData", dll->GetData, missing);
+  LookUp(*library, "GetStrings", dll->GetStrings, missing);
+  LookUp(*library, "DisposeStrings", dll->DisposeStrings, missing);
+  LookUp(*library, "ReleaseBytes", dll->ReleaseBytes, missing);
+  // Another ABI version may name its exports differently: its version is the better reason.
+  if (versioned) {
+    uint32_t version = 0;
+    try {
+      version = abiVersion();
+    } catch (...) {
+      reason = RaisedText("PluginAbiVersion");
+      return nullptr;
+    }
+    if (version != TRELVAN_PLUGIN_ABI_VERSION) {
+      reason = "ABI version " + std::to_string(version) + ", this program needs " +
+               std::to_string(TRELVAN_PLUGIN_ABI_VERSION);
+      return nullptr;
+    }
+  }
+  if (!missing.empty()) {
+    reason = "exports missing: " + missing;
+    return nullptr;  // the library is released with `library`
+  }
+  std::string unused;
+  LookUp(*library, "Description", dll->Description, unused);
+  dll->Library = std::move(*library);
+  return dll;
 }
 
 }  // namespace
@@ -55,12 +108,14 @@ TDLLs* CurrentPlugins() {
 }
 
 TDLLs& NewCurrentPlugins() {
+  Refusals().clear();
   auto& list = CurrentList();
   list = std::make_unique<TDLLs>();
   return *list;
 }
 
 void ReleaseCurrentPlugins() {
+  Refusals().clear();
   CurrentList().reset();
 }
 
@@ -99,29 +154,30 @@ void LoadPlugins() {
 }
 
 TDLL* LoadPlugin(TDLLs& list, const std::u16string& fileName) {
+  Refusals().erase(fileName);
   const std::filesystem::path path = LibFolder() / ToUtf8(fileName);
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return nullptr;
-  auto library = TDynamicLibrary::Open(path.string());
-  if (!library) return nullptr;
-
-  TPluginAbiVersion abiVersion = nullptr;
-  if (!LookUp(*library, "PluginAbiVersion", abiVersion)) return nullptr;
-  if (abiVersion() != TRELVAN_PLUGIN_ABI_VERSION) return nullptr;
-
-  auto dll = std::make_unique<TDLL>();
-  LookUp(*library, "Description", dll->Description);
-  const bool complete = LookUp(*library, "NeedEnd", dll->NeedEnd) &&
-                        LookUp(*library, "GetMethod", dll->GetMethod) &&
-                        LookUp(*library, "SetVariables", dll->SetVariables) &&
-                        LookUp(*library, "GetData", dll->GetData) &&
-                        LookUp(*library, "GetStrings", dll->GetStrings) &&
-                        LookUp(*library, "DisposeStrings", dll->DisposeStrings) &&
-                        LookUp(*library, "ReleaseBytes", dll->ReleaseBytes);
-  if (!complete) return nullptr;  // the library is released with `library`
-  dll->Library = std::move(*library);
+  std::string reason;
+  auto dll = OpenPlugin(path, reason);
+  if (!dll) {
+    Refusals()[fileName] = FromUtf8(reason);
+    return nullptr;
+  }
   dll->Name = fileName;
   return list.Add(std::move(dll));
+}
+
+std::u16string PluginRefusal(const std::u16string& fileName) {
+  const auto& refusals = Refusals();
+  const auto it = refusals.find(fileName);
+  return it == refusals.end() ? std::u16string() : it->second;
+}
+
+std::u16string MissingPluginText(const std::u16string& name) {
+  const std::u16string reason = PluginRefusal(name);
+  if (reason.empty()) return FormatW(GetMessageText(msg::PluginNotFound), {name});
+  return FormatW(u"Plugin '%s' could not be loaded: %s.", {name, reason});
 }
 
 void FreePlugins(TDLLs& list) {
@@ -136,7 +192,7 @@ TDLL* FindPlugin(const TDLLs& list, const std::u16string& name) {
 
 TDLL* FindPluginByMethod(const TDLLs& list, TMethod method) {
   for (auto& dll : list)
-    if (dll.GetMethod() == method) return &dll;
+    if (CallGetMethod(dll) == method) return &dll;
   return nullptr;
 }
 
@@ -145,7 +201,7 @@ std::vector<std::u16string> ListPluginNames(const TDLLs& list) {
   std::vector<TMethod> methods;
   for (const auto& dll : list) {
     dlls.push_back(&dll);
-    methods.push_back(dll.GetMethod());
+    methods.push_back(CallGetMethod(dll));
   }
   std::vector<bool> listed(dlls.size(), false);
   std::vector<std::u16string> names;

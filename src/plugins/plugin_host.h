@@ -60,17 +60,26 @@ void LoadPlugins(TDLLs& list);
 /// The same into the current list, made first when there is none.
 void LoadPlugins();
 /// Loads the library `fileName` of the Lib folder; nil (and nothing appended) when it is not
-/// a file, cannot be loaded, has no or another ABI version, or lacks a required export.
+/// a file, cannot be loaded, has no or another ABI version, or lacks a required export. The
+/// reason of a refusal is kept for PluginRefusal.
 TDLL* LoadPlugin(TDLLs& list, const std::u16string& fileName);
+/// Why the last attempt to load the file `fileName` failed ("exports missing: NeedEnd",
+/// "ABI version 3, this program needs 1", the system loader's text); empty when it loaded,
+/// was not a file, or was not tried since the current list was made.
+std::u16string PluginRefusal(const std::u16string& fileName);
+/// The report for a plug-in name that is not in the list: the message table's "Plugin '%s'
+/// not found.", or for a refused library the reason it was refused.
+std::u16string MissingPluginText(const std::u16string& name);
 /// Releases every library and record; the list becomes empty.
 void FreePlugins(TDLLs& list);
 
 /// The first plug-in whose Name equals `name` exactly (case-sensitive), or nil.
 TDLL* FindPlugin(const TDLLs& list, const std::u16string& name);
-/// The first plug-in in list order whose GetMethod reports `method`, or nil.
+/// The first plug-in in list order whose GetMethod reports `method`, or nil. Throws
+/// EPluginError when a GetMethod raises an exception.
 TDLL* FindPluginByMethod(const TDLLs& list, TMethod method);
 /// Names in listing order: for each method 0..7 the first plug-in reporting it, then every
-/// other plug-in in list order.
+/// other plug-in in list order. Throws EPluginError when a GetMethod raises an exception.
 std::vector<std::u16string> ListPluginNames(const TDLLs& list);
 
 }  // namespace trelvan

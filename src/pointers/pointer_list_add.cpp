@@ -61,12 +61,17 @@ TDLL* CheckBeforeAddingPointers(const TProject& project, const TPointerTable& ta
   const std::u16string name = table.ptGroup ? table.ptGroup->grPlugin : std::u16string();
   TDLL* dll = FindPlugin(plugins, name);
   if (!dll) {
-    ReportInBox(FormatW(GetMessageText(msg::PluginNotFound), {name}));
+    ReportInBox(MissingPluginText(name));
     return nullptr;
   }
-  if (table.ptStringLength <= 0 && CallGetMethod(*dll) != tmNone && CallNeedEnd(*dll) != 0 &&
-      table.ptSrcTable->tbEnds.Empty()) {
-    ReportInBox(FormatW(GetMessageText(msg::NoStringTerminator2), {table.ptSrcTable->tbName}));
+  try {
+    if (table.ptStringLength <= 0 && CallGetMethod(*dll) != tmNone && CallNeedEnd(*dll) != 0 &&
+        table.ptSrcTable->tbEnds.Empty()) {
+      ReportInBox(FormatW(GetMessageText(msg::NoStringTerminator2), {table.ptSrcTable->tbName}));
+      return nullptr;
+    }
+  } catch (const EPluginError& error) {
+    ReportInBox(FromUtf8(error.what()));
     return nullptr;
   }
   return dll;
@@ -83,8 +88,14 @@ TAddPointersResult AddRange(int32_t BlockStart, int32_t BlockEnd, TProject& Proj
   NormalizeShift(table);
   const std::span<const uint8_t> rom(Project.tpROM);
   const TTable* source = table.ptSrcTable;
-  CallSetVariables(DLL_, rom, source ? &source->tbEnds : nullptr, source ? source->tbMaxEndLen : 0,
-                   table.ptCharSize);
+  try {
+    CallSetVariables(DLL_, rom, source ? &source->tbEnds : nullptr,
+                     source ? source->tbMaxEndLen : 0, table.ptCharSize);
+  } catch (const EPluginError& error) {
+    result.failed = true;
+    result.error = FromUtf8(error.what());
+    return result;
+  }
   if (BlockStart > BlockEnd) return result;
 
   const bool hasPointers = table.ptPointerSize > 0;
@@ -126,6 +137,8 @@ TAddPointersResult AddRange(int32_t BlockStart, int32_t BlockEnd, TProject& Proj
       try {
         const TExtractResult extracted = ExtractPointerStrings(
             Project, table, DLL_, *pointer, position, nullptr, TExtractMode::Adding);
+        if (!extracted.problem.empty())
+          ReportMessage(mkWarning, ListFileName, ListIndex, true, extracted.problem);
         if (textRun) {
           if (extracted.emptyList)
             ++x;

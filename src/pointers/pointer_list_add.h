@@ -22,8 +22,9 @@ struct TAddPointersResult {
 
 /// The checks before pointers are added to `table` of `project`: the source ROM file exists,
 /// the table has a source table, its group's plug-in is loaded, and a plug-in that needs a
-/// terminator finds one in the source table. Each failure is reported in a message box (an
-/// error, not to the list) and gives nil; success gives the plug-in.
+/// terminator finds one in the source table. Each failure, an exception from the plug-in's
+/// GetMethod or NeedEnd among them, is reported in a message box (an error, not to the list) and
+/// gives nil; success gives the plug-in.
 TDLL* CheckBeforeAddingPointers(const TProject& project, const TPointerTable& table,
                                 const TDLLs& plugins);
 
@@ -32,8 +33,10 @@ TDLL* CheckBeforeAddingPointers(const TProject& project, const TPointerTable& ta
 /// first). Positions the table already holds are reported (information, to the list, with
 /// `ListFileName` and `ListIndex`) and skipped. Positions outside the ROM image are not added:
 /// the part of the range that leaves the image is reported once as an error. The image must be
-/// loaded. When the extraction of a pointer fails, that pointer gets one fresh string and the
-/// run stops with `failed` set.
+/// loaded. A pointer the plug-in gives no usable strings for keeps one fresh string and is
+/// reported (warning, to the list, with `ListFileName` and `ListIndex`). When the extraction of a
+/// pointer fails otherwise, that pointer gets one fresh string and the run stops with `failed`
+/// set; an exception from SetVariables stops it the same way before any pointer is added.
 TAddPointersResult AddPointersList(int32_t BlockStart, int32_t BlockEnd, TProject& Project,
                                    TDLL& DLL_, TPointerTable& PtrsList,
                                    const std::u16string& ListFileName, int32_t ListIndex);

@@ -4,9 +4,13 @@
 #include <optional>
 #include <span>
 
+#include "loc/number_text.h"
 #include "model/string_codec.h"
 #include "plugins/plugin_calls.h"
 #include "pointers/pointer_arithmetic.h"
+#include "support/format.h"
+#include "support/sinks.h"
+#include "support/utf.h"
 #include "tables/text_codec.h"
 
 namespace trelvan {
@@ -25,6 +29,41 @@ int32_t TakenLength(const TDLL& dll, const std::string& last) {
   return static_cast<int32_t>(last.size());
 }
 
+/// What the plug-in gave for one pointer.
+struct TPluginRead final {
+  std::optional<TByteStrings> strings;
+  std::string problem;  ///< why there are no strings
+  int32_t taken = 0;    ///< bytes the last string took, in a text run
+};
+
+// A failing NeedEnd or GetMethod leaves the end of the entry unknown, so it fails the list too.
+TPluginRead ReadThroughPlugin(const TDLL& dll, const TPointerTable& table, int32_t x) {
+  TPluginRead read;
+  try {
+    TPluginAnswer<TByteStrings> answer = CallGetStrings(dll, x, table.ptStringLength);
+    read.strings = std::move(answer.value);
+    read.problem = std::move(answer.problem);
+    if (read.strings && IsTextRun(table) && !read.strings->empty())
+      read.taken = TakenLength(dll, read.strings->back());
+  } catch (const EPluginError& error) {
+    read.strings.reset();
+    read.problem = error.Problem();
+  }
+  return read;
+}
+
+std::u16string ProblemReport(const TDLL& dll, const TPointerTable& table, const TPointer& pointer,
+                             int32_t textOffset, const std::string& problem, int32_t kept) {
+  std::u16string text =
+      FormatW(u"Plugin '%s' gave no strings for the pointer at $%x of '%s' (text at $%x): %s.",
+              {dll.Name, pointer.pnPos, table.ptName, textOffset, FromUtf8(problem)});
+  if (kept > 0)
+    text += FormatW(
+        u" Its %d %s kept.",
+        {kept, PluralForm(kept, u"translation is", u"translations are", u"translations are")});
+  return text;
+}
+
 }  // namespace
 
 TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TDLL& dll,
@@ -33,9 +72,15 @@ TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TD
   const std::span<const uint8_t> rom(project.tpROM);
   const bool lineBreakFlag = LineBreakDisplayFlag(project.tpFlags);
   const bool textRun = IsTextRun(table);
-  if (mode != TExtractMode::Adding && pointer.pnTable1)
-    CallSetVariables(dll, rom, &pointer.pnTable1->tbEnds, pointer.pnTable1->tbMaxEndLen,
-                     table.ptCharSize);
+  std::string setUpProblem;
+  if (mode != TExtractMode::Adding && pointer.pnTable1) {
+    try {
+      CallSetVariables(dll, rom, &pointer.pnTable1->tbEnds, pointer.pnTable1->tbMaxEndLen,
+                       table.ptCharSize);
+    } catch (const EPluginError& error) {
+      setUpProblem = error.Problem();
+    }
+  }
 
   const TTextOffset found = TextOffset(table, rom, pointer.pnPos, referenceInput);
   // A text that does not start inside the image cannot be read; it is treated like text that
@@ -43,21 +88,35 @@ TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TD
   const bool readable =
       found.valid && found.text >= 0 && static_cast<size_t>(found.text) < rom.size();
 
+  const int32_t keepCount = keep ? keep->Count() : 0;
   std::optional<TByteStrings> raw;
-  bool fromPlugin = false;
+  std::string problem;
+  int32_t taken = 0;
   if (table.ptNotInSource || !pointer.pnTable1 || !readable) {
     const int32_t count = mode == TExtractMode::Reloading ? pointer.pnStrings.Count() : 1;
     raw.emplace(static_cast<size_t>(count));
+  } else if (!setUpProblem.empty()) {
+    problem = setUpProblem;
   } else {
-    raw = CallGetStrings(dll, found.text, table.ptStringLength);
-    fromPlugin = true;
+    TPluginRead read = ReadThroughPlugin(dll, table, found.text);
+    raw = std::move(read.strings);
+    problem = std::move(read.problem);
+    taken = read.taken;
+    if (raw && raw->empty() && keepCount > 0) problem = "GetStrings returned an empty list";
   }
 
   TExtractResult result;
+  if (raw) result.emptyList = raw->empty() && textRun;
+  if (!problem.empty()) {
+    // Like text outside the image: the translations stay, so a save cannot drop them.
+    raw.reset();
+    if (keepCount > 0) raw.emplace(static_cast<size_t>(keepCount));
+    result.problem = ProblemReport(dll, table, pointer, found.text, problem, keepCount);
+    ++project.tpUnreadPointers;
+  }
+
   TKStrings fresh;
   if (raw) {
-    result.emptyList = raw->empty() && textRun;
-    const int32_t keepCount = keep ? keep->Count() : 0;
     for (size_t i = 0; i < raw->size(); ++i) {
       TString* string = fresh.Add();
       string->stOriginal = (*raw)[i];
@@ -68,7 +127,7 @@ TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TD
     }
     if (textRun && !raw->empty())
       result.lastLength =
-          fromPlugin ? TakenLength(dll, raw->back()) : static_cast<int32_t>(raw->back().size());
+          problem.empty() && taken > 0 ? taken : static_cast<int32_t>(raw->back().size());
   } else {
     fresh.Add();
   }
@@ -81,7 +140,8 @@ TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TD
   return result;
 }
 
-void ReloadPtrTable(TProject& project, TPointerTable& table, TDLL& dll) {
+void ReloadPtrTable(TProject& project, TPointerTable& table, TDLL& dll,
+                    const TExtractReportProc& report) {
   NormalizeShift(table);
   const bool textDirect = table.ptPointerSize < 1;
   const bool textRun = IsTextRun(table);
@@ -101,13 +161,19 @@ void ReloadPtrTable(TProject& project, TPointerTable& table, TDLL& dll) {
       pointer.pnPos = oldPos;
       taken = {};
     }
+    if (!taken.problem.empty()) {
+      if (report)
+        report(taken.problem);
+      else
+        ReportMessage(mkWarning, project.tpFileName, -1, true, taken.problem);
+    }
     if (textRun)
       run = AlignUp(*run + taken.lastLength + (taken.emptyList ? 1 : 0), table.ptAlignment);
   }
 }
 
-void ReloadGroup(TProject& project, TGroup& group, TDLL& dll) {
-  for (TPointerTable& table : group.grPtrTables) ReloadPtrTable(project, table, dll);
+void ReloadGroup(TProject& project, TGroup& group, TDLL& dll, const TExtractReportProc& report) {
+  for (TPointerTable& table : group.grPtrTables) ReloadPtrTable(project, table, dll, report);
 }
 
 void RestorePtrTable(const TProject& project, TPointerTable& table) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "model/group.h"
 #include "model/pointer_table.h"
@@ -22,16 +24,26 @@ struct TExtractResult {
   int32_t lastLength = 0;
   /// The plug-in gave a list without any string: such an entry advances one more byte.
   bool emptyList = false;
+  /// The report when the plug-in gave no usable strings (no list, a refused one, an exception,
+  /// or none where the pointer had strings); it names the plug-in, the export, the list and
+  /// the pointer. Empty when the plug-in answered.
+  std::u16string problem;
 };
+
+/// Receives the report of one pointer whose plug-in gave no usable strings.
+using TExtractReportProc = std::function<void(const std::u16string& text)>;
 
 /// Cuts the strings of `pointer` out of the project's ROM image through the plug-in and
 /// replaces its string list by them. The i-th new string keeps the i-th of `keep` as its
 /// translation when there is one (pass the pointer's own pnStrings to keep its translations,
 /// nil for none); the others get their decoded original. Tables with ptNotInSource, pointers
 /// without pnTable1 and texts that lie outside the image are not read: their strings are empty.
-/// A plug-in that gives no list (or a malformed one) leaves one freshly created string. Also
-/// refreshes pnParamData. Does not change pnPtr. Errors other than the plug-in's (running out
-/// of memory) propagate and leave the pointer as it was.
+/// When the plug-in gives no usable strings (no list, a refused one, an exception, or an empty
+/// list while `keep` has strings), the pointer keeps one string per translation of `keep`,
+/// with an empty original, as for text outside the image; without translations it gets one
+/// freshly created string. The result then holds the report, and project.tpUnreadPointers
+/// counts the pointer. Also refreshes pnParamData. Does not change pnPtr. Errors other than the
+/// plug-in's (running out of memory) propagate and leave the pointer as it was.
 TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TDLL& dll,
                                      TPointer& pointer, int32_t referenceInput,
                                      const TKStrings* keep, TExtractMode mode);
@@ -39,12 +51,15 @@ TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TD
 /// Re-extracts every pointer of the table in order with its stored pnReference, keeping the
 /// translations by index. Entries of a table without pointers and without fixed length are laid
 /// out again one after another from the first entry's position. A pointer whose extraction
-/// fails is left as it was. Needs the source ROM image in the project; does not mark the
-/// project modified.
-void ReloadPtrTable(TProject& project, TPointerTable& table, TDLL& dll);
+/// fails is left as it was. Each pointer the plug-in gives no usable strings goes to `report`;
+/// without one, to the message list as a warning. Needs the source ROM image in the project;
+/// does not mark the project modified.
+void ReloadPtrTable(TProject& project, TPointerTable& table, TDLL& dll,
+                    const TExtractReportProc& report = {});
 
 /// ReloadPtrTable for each pointer table of the group in order.
-void ReloadGroup(TProject& project, TGroup& group, TDLL& dll);
+void ReloadGroup(TProject& project, TGroup& group, TDLL& dll,
+                 const TExtractReportProc& report = {});
 
 /// Every string's translation becomes its decoded original again.
 void RestorePtrTable(const TProject& project, TPointerTable& table);

@@ -6,6 +6,7 @@
 
 #include "loc/message_table.h"
 #include "model/rom_image.h"
+#include "plugins/plugin_host.h"
 #include "pointers/text_extraction.h"
 #include "project/binary_stream.h"
 #include "project/data_file_format.h"
@@ -86,11 +87,18 @@ TDLL& TDataFileReader::FindGroupPlugin(const std::string& stored) {
     if (TDLL* dll = FindPlugin(*plugins, name)) return *dll;
     if (TDLL* dll = FindPlugin(*plugins, CodePageToWide(SystemAnsiCodePage(), stored))) return *dll;
   }
-  if (options_.consoleMode)
-    ConsoleWriteLn(FormatW(u"Library \"%s\" not found.", {name}));
-  else
-    ReportMessage(mkError, project_.tpFileName, -1, true,
-                  FormatW(GetMessageText(msg::PluginNotFound), {name}));
+  // A library that is there but was refused is no path problem: say why it was refused.
+  std::u16string refused = name;
+  if (PluginRefusal(refused).empty()) refused = CodePageToWide(SystemAnsiCodePage(), stored);
+  if (PluginRefusal(refused).empty()) refused = name;
+  const std::u16string reason = PluginRefusal(refused);
+  if (options_.consoleMode) {
+    ConsoleWriteLn(reason.empty()
+                       ? FormatW(u"Library \"%s\" not found.", {name})
+                       : FormatW(u"Library \"%s\" could not be loaded: %s.", {refused, reason}));
+  } else {
+    ReportMessage(mkError, project_.tpFileName, -1, true, MissingPluginText(refused));
+  }
   throw EReadAborted();
 }
 
@@ -263,8 +271,14 @@ void TDataFileReader::ReadPointer(TPointerTable& table, TDLL& plugin) {
   for (int32_t i = 0; i < stored && !texts_.AtEnd(); ++i) keep.Add()->stNew = texts_.Next();
   // The near-pointer bytes are the ones the project saved, not the ones in the ROM.
   std::string paramData = std::move(pointer.pnParamData);
-  ExtractPointerStrings(project_, table, plugin, pointer, pointer.pnReference, &keep,
-                        TExtractMode::Opening);
+  const TExtractResult extracted = ExtractPointerStrings(
+      project_, table, plugin, pointer, pointer.pnReference, &keep, TExtractMode::Opening);
+  if (!extracted.problem.empty()) {
+    if (options_.consoleMode)
+      ConsoleWriteLn(extracted.problem);
+    else
+      ReportMessage(mkWarning, project_.tpFileName, -1, true, extracted.problem);
+  }
   pointer.pnParamData = std::move(paramData);
   const int32_t withText = std::min(stored, pointer.pnStrings.Count());
   for (int32_t i = keep.Count(); i < withText; ++i) pointer.pnStrings.ItemAt(i)->stNew.clear();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/environment_scope.h"
 #include "plugin_test_support.h"
 #include "plugins/plugin_host.h"
 #include "tables/table.h"
@@ -45,7 +46,7 @@ TEST_F(PluginCalls, SetVariablesPassesEverythingAndKeepsItsOwnChain) {
     CallSetVariables(dll, rom, &ends, 2, 4);
     // The table's items go away here; the plug-in reads the chain only on the next call.
   }
-  const auto strings = CallGetStrings(dll, 7, 9);
+  const auto strings = CallGetStrings(dll, 7, 9).value;
   ASSERT_TRUE(strings.has_value());
   // Each code, then its state and the length of its text, as the probe echoes them.
   EXPECT_EQ(*strings, (TByteStrings{"7 9 300 2 4",
@@ -57,7 +58,7 @@ TEST_F(PluginCalls, SetVariablesPassesEverythingAndKeepsItsOwnChain) {
   EXPECT_EQ(ProbeCounter(dll, "ProbeDisposed"), 1);
 
   CallSetVariables(dll, {}, nullptr, 0, 1);
-  EXPECT_EQ(CallGetStrings(dll, 0, 0), (TByteStrings{"0 0 0 0 1"}));
+  EXPECT_EQ(CallGetStrings(dll, 0, 0).value, (TByteStrings{"0 0 0 0 1"}));
   EXPECT_EQ(ProbeCounter(dll, "ProbeDisposed"), 2);
 }
 
@@ -75,7 +76,7 @@ TEST_F(PluginCalls, GetDataGetsAWellFormedListAndItsBytesAreReleased) {
   };
   int32_t released = 0;
   for (const auto& c : cases) {
-    EXPECT_EQ(CallGetData(dll, c.strings), c.expected);
+    EXPECT_EQ(CallGetData(dll, c.strings).value, c.expected);
     if (!c.expected.empty()) ++released;
     EXPECT_EQ(ProbeCounter(dll, "ProbeReleased"), released);
   }
@@ -89,61 +90,108 @@ TEST_F(PluginCalls, NeedEndAndDescriptionArePassedThrough) {
   EXPECT_EQ(ProbeCounter(dll, "ProbeReleased"), 1);
 }
 
-TEST_F(PluginCalls, MalformedListsAreRefusedAndStillGivenBack) {
+TEST_F(PluginCalls, MalformedListsAreRefusedWithTheirReasonAndStillGivenBack) {
   TDLL& dll = Load(u"nonsense.tpl");
   CallSetVariables(dll, {}, nullptr, 0, 1);
   struct Case {
     int32_t x;
-    const char* fault;
     bool returnsList;
-    std::optional<TByteStrings> expected;
+    std::string problem;  // after "GetStrings returned a malformed list: "
   };
   const Case cases[] = {
-      {0, "no list", false, std::nullopt},
-      {1, "count larger than the chain", true, std::nullopt},
-      {2, "negative length", true, std::nullopt},
-      {3, "negative count", true, std::nullopt},
-      {4, "length beyond the bytes", true, std::nullopt},
-      {5, "bytes missing", true, std::nullopt},
-      {6, "last not at the end", true, std::nullopt},
-      {7, "a cycle", true, std::nullopt},
-      {8, "count 0 with a chain", true, std::nullopt},
-      {10, "count smaller than the chain", true, std::nullopt},
-      {11, "absurd count", true, std::nullopt},
-      {9, "well formed", true, TByteStrings{"ab", ""}},
+      {1, true, "the chain ends after 2 of 3 strings"},
+      {2, true, "string 1 has the length -4"},
+      {3, true, "the count -1"},
+      {4, true, "string 1 has the length 1073741824"},
+      {5, true, "string 1 has no bytes for the length 2"},
+      {6, true, "last is not the end of the chain"},
+      {7, true, "the chain goes on after the count 2"},  // a cycle
+      {8, true, "first or last is set with the count 0"},
+      {10, true, "the chain goes on after the count 1"},
+      {11, true, "the count 2147483647"},
   };
   int32_t disposed = 0;
   for (const auto& c : cases) {
-    EXPECT_EQ(CallGetStrings(dll, c.x, 0), c.expected) << c.fault;
+    SCOPED_TRACE(c.problem);
+    const auto answer = CallGetStrings(dll, c.x, 0);
+    EXPECT_EQ(answer.value, std::nullopt);
+    EXPECT_EQ(answer.problem, "GetStrings returned a malformed list: " + c.problem);
     if (c.returnsList) ++disposed;
-    EXPECT_EQ(ProbeCounter(dll, "ProbeDisposed"), disposed) << c.fault;
+    EXPECT_EQ(ProbeCounter(dll, "ProbeDisposed"), disposed);
   }
+  const auto none = CallGetStrings(dll, 0, 0);
+  EXPECT_EQ(none.value, std::nullopt);
+  EXPECT_EQ(none.problem, "GetStrings returned no list");
+  const auto good = CallGetStrings(dll, 9, 0);
+  EXPECT_EQ(good.value, (TByteStrings{"ab", ""}));
+  EXPECT_EQ(good.problem, "");
+  EXPECT_EQ(ProbeCounter(dll, "ProbeDisposed"), disposed + 1);
 }
 
-TEST_F(PluginCalls, MalformedDataIsRefusedAndStillReleased) {
+TEST_F(PluginCalls, MalformedDataIsRefusedWithItsReasonAndStillReleased) {
   TDLL& dll = Load(u"nonsense.tpl");
   CallSetVariables(dll, {}, nullptr, 0, 1);
   struct Case {
     const char* first;
-    const char* fault;
     bool handsOutBytes;
     std::optional<std::string> expected;
+    std::string problem;
   };
   const Case cases[] = {
-      {"n", "negative length", true, std::nullopt},
-      {"z", "length without bytes", false, std::nullopt},
-      {"h", "length beyond the bytes", true, std::nullopt},
-      {"v", "well formed", true, "ok"},
+      {"n", true, std::nullopt, "GetData returned the length -5"},
+      {"z", false, std::nullopt, "GetData returned no bytes for the length 10"},
+      {"h", true, std::nullopt, "GetData returned the length 1073741824"},
+      {"v", true, "ok", ""},
   };
   int32_t released = 0;
   for (const auto& c : cases) {
-    EXPECT_EQ(CallGetData(dll, {c.first}), c.expected) << c.fault;
+    SCOPED_TRACE(c.first);
+    const auto answer = CallGetData(dll, {c.first});
+    EXPECT_EQ(answer.value, c.expected);
+    EXPECT_EQ(answer.problem, c.problem);
     if (c.handsOutBytes) ++released;
-    EXPECT_EQ(ProbeCounter(dll, "ProbeReleased"), released) << c.fault;
+    EXPECT_EQ(ProbeCounter(dll, "ProbeReleased"), released);
   }
   EXPECT_EQ(CallDescription(dll), std::nullopt);
   EXPECT_EQ(ProbeCounter(dll, "ProbeReleased"), released + 1);
   EXPECT_EQ(CallNeedEnd(dll), -7);
+}
+
+// Nothing a plug-in throws gets past the checked calls without the export's name.
+TEST_F(PluginCalls, ExceptionsBecomeProblemsThatNameTheExport) {
+  TDLL& dll = Load(u"breach.tpl");
+  const std::vector<uint8_t> rom = {'!', 'a', 0xFF};
+  struct Case {
+    const char* mode;
+    std::string stringsProblem;
+    std::string dataProblem;
+  };
+  const Case cases[] = {
+      {"throw", "GetStrings raised an exception: test plug-in failure", ""},
+      {"throw-other", "GetStrings raised an exception that is not a std::exception", ""},
+      {"data-throw", "", "GetData raised an exception: test plug-in failure"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const test::EnvironmentScope mode("TRELVAN_TEST_PLUGIN_MODE", c.mode);
+    CallSetVariables(dll, rom, nullptr, 0, 1);
+    const auto strings = CallGetStrings(dll, 0, 0);
+    EXPECT_EQ(strings.problem, c.stringsProblem);
+    EXPECT_EQ(strings.value.has_value(), c.stringsProblem.empty());
+    const auto data = CallGetData(dll, {"!x"});
+    EXPECT_EQ(data.problem, c.dataProblem);
+    EXPECT_EQ(data.value.has_value(), c.dataProblem.empty());
+  }
+  const test::EnvironmentScope mode("TRELVAN_TEST_PLUGIN_MODE", "set-variables-throw");
+  try {
+    CallSetVariables(dll, rom, nullptr, 0, 1);
+    ADD_FAILURE() << "no exception";
+  } catch (const EPluginError& error) {
+    EXPECT_STREQ(error.what(),
+                 "Plugin 'breach.tpl' failed: SetVariables raised an exception: no variables "
+                 "today.");
+    EXPECT_EQ(error.Problem(), "SetVariables raised an exception: no variables today");
+  }
 }
 
 }  // namespace

@@ -337,7 +337,7 @@ TEST_F(StandardPlugins, GetStrings) {
     }
     const auto rom = Rom(c.rom);  // the plug-in reads it until the next SetVariables
     CallSetVariables(dll, rom, &ends, maxEnd, c.align);
-    const auto strings = CallGetStrings(dll, c.x, c.size);
+    const auto strings = CallGetStrings(dll, c.x, c.size).value;
     EXPECT_EQ(strings, c.expected) << c.plugin << ": " << c.what;
     EXPECT_EQ(CallNeedEnd(dll), c.needEnd) << c.plugin << ": " << c.what;
   }
@@ -429,7 +429,7 @@ TEST_F(StandardPlugins, GetData) {
     TDLL& dll = Load(c.plugin);
     const auto rom = Rom("\xEE\xEE");
     CallSetVariables(dll, rom, nullptr, c.maxCodes, c.align);
-    EXPECT_EQ(CallGetData(dll, c.strings), c.expected) << c.plugin << ": " << c.what;
+    EXPECT_EQ(CallGetData(dll, c.strings).value, c.expected) << c.plugin << ": " << c.what;
   }
 }
 
@@ -462,10 +462,10 @@ TEST_F(StandardPlugins, ReadStringsWriteBackTheStoredBytes) {
     const auto rom = Rom(c.stored + "\x7F\x7F\x7F");
     const int32_t size = std::string(c.plugin) == "record" ? 3 : 0;
     CallSetVariables(dll, rom, &ends, 1, 1);
-    const auto strings = CallGetStrings(dll, 0, size);
+    const auto strings = CallGetStrings(dll, 0, size).value;
     ASSERT_TRUE(strings.has_value()) << c.plugin;
     CallSetVariables(dll, rom, nullptr, size, 1);
-    EXPECT_EQ(CallGetData(dll, *strings), c.stored) << c.plugin;
+    EXPECT_EQ(CallGetData(dll, *strings).value, c.stored) << c.plugin;
   }
 }
 

@@ -109,6 +109,26 @@ TEST_F(AddPointersTest, ANewPointerIsFilledFromTheRom) {
   EXPECT_EQ(Translations(pointer), (std::vector<std::u16string>{u"HI/00"}));
 }
 
+TEST_F(AddPointersTest, APointerThePluginCannotReadIsAddedAndReportedToTheList) {
+  // record.tpl gives no list for the last record, cut short by the end of the image.
+  TDLL& dll = UsePlugin(u"record.tpl");
+  MakeRom(0x0E);
+  list->ptPointerSize = 0;
+  list->ptStringLength = 4;
+  const TAddPointersResult result = AddPointersList(0, 0x0C, project, dll, *list, u"list.txt", 7);
+  EXPECT_FALSE(result.failed);
+  EXPECT_EQ(this->Positions(), (PosList{0, 4, 8, 0x0C}));
+  EXPECT_EQ(Originals(*list->ptPointers.ItemAt(3)), (std::vector<std::string>{"\x65\x6C"}));
+  ASSERT_EQ(sinks.messages.size(), 1u);
+  EXPECT_EQ(sinks.messages[0].kind, mkWarning);
+  EXPECT_EQ(sinks.messages[0].source, u"list.txt");
+  EXPECT_EQ(sinks.messages[0].line, 7);
+  EXPECT_TRUE(sinks.messages[0].toList);
+  EXPECT_EQ(sinks.messages[0].text,
+            u"Plugin 'record.tpl' gave no strings for the pointer at $C of 'list' (text at $C): "
+            u"GetStrings returned no list.");
+}
+
 TEST_F(AddPointersTest, AutoReferenceStoresThePointersOwnPosition) {
   TDLL& dll = UsePlugin(u"standard.tpl");
   list->ptPointerSize = 2;

@@ -139,17 +139,54 @@ TEST_F(ExtractionTest, FixedLengthTextKeepsItsPositions) {
   EXPECT_EQ(Originals(second), (Bytes{"EFGH"}));
 }
 
-TEST_F(ExtractionTest, NoListFromThePluginGivesOneFreshString) {
+TEST_F(ExtractionTest, NoListFromThePluginKeepsTheTranslationsAndIsReported) {
   // record.tpl gives nothing for a record cut short by the end of the image.
+  struct Case {
+    const char* name;
+    Strings translations;
+    Bytes originals;
+    Strings kept;
+    std::u16string tail;
+  };
+  const Case cases[] = {
+      {"translations", {u"a", u"b"}, {"", ""}, {u"a", u"b"}, u" Its 2 translations are kept."},
+      {"one translation", {u"a"}, {""}, {u"a"}, u" Its 1 translation is kept."},
+      {"no strings", {}, {"\x65\x6C"}, {u""}, u""},
+  };
   TDLL& dll = UsePlugin(u"record.tpl");
-  MakeRom(0x40);
   list->ptPointerSize = 1;
   list->ptStringLength = 8;
-  project.tpROM[0x10] = 0x3C;
-  TPointer& pointer = AddLoadedPointer(0x10, {u"a", u"b"});
-  ReloadPtrTable(project, *list, dll);
-  EXPECT_EQ(Originals(pointer), (Bytes{"\x65\x6C"}));
-  EXPECT_EQ(Translations(pointer), (Strings{u""}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool ownReport : {false, true}) {
+      list->ptPointers.Clear();
+      sinks.messages.clear();
+      project.tpUnreadPointers = 0;
+      MakeRom(0x40);
+      project.tpROM[0x10] = 0x3C;
+      TPointer& pointer = AddLoadedPointer(0x10, c.translations);
+      std::vector<std::u16string> reported;
+      TExtractReportProc report;
+      if (ownReport) report = [&](const std::u16string& text) { reported.push_back(text); };
+      ReloadPtrTable(project, *list, dll, report);
+      EXPECT_EQ(Originals(pointer), c.originals);
+      EXPECT_EQ(Translations(pointer), c.kept);
+      EXPECT_EQ(project.tpUnreadPointers, 1);
+      const std::u16string text =
+          u"Plugin 'record.tpl' gave no strings for the pointer at $10 of 'list' (text at $3C): "
+          u"GetStrings returned no list." +
+          c.tail;
+      if (ownReport) {
+        EXPECT_EQ(reported, (Strings{text}));
+        EXPECT_TRUE(sinks.messages.empty());
+      } else {
+        ASSERT_EQ(sinks.messages.size(), 1u);
+        EXPECT_EQ(sinks.messages[0].kind, mkWarning);
+        EXPECT_TRUE(sinks.messages[0].toList);
+        EXPECT_EQ(sinks.messages[0].text, text);
+      }
+    }
+  }
 }
 
 TEST_F(ExtractionTest, TextOutsideTheImageGivesEmptyStringsAndKeepsTranslations) {
