@@ -211,6 +211,10 @@ bool ProjectCommand(TCommand command, const TCommandState& state) {
 
 bool IsCommandEnabled(TCommand command, const TCommandState& state) {
   switch (command) {
+    case TCommand::MenuFileCreatePatch:
+      return state.projectShown && state.projectHasSourceRom && state.projectHasDestinationRom;
+    case TCommand::MenuOptionsFewestBytes:
+      return true;
     case TCommand::MenuFileNew:
     case TCommand::MenuFileOpen:
     case TCommand::MenuFileSave:

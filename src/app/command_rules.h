@@ -64,6 +64,9 @@ enum class TCommand : int32_t {
   TabsSourceSaveToFile,
   TabsCopySourceText,
   MenuOtherClearMessageList,
+  // Beyond the classic set
+  MenuFileCreatePatch,
+  MenuOptionsFewestBytes,
   Count
 };
 
@@ -104,15 +107,15 @@ struct TCommandState {
   // Projects
   int32_t openProjectCount = 0;
   bool allSaved = true;
-  bool projectShown = false;          ///< SelectedRoot is set and carries its project
-  int32_t projectGroupCount = 0;      ///< of the shown project
-  int32_t projectTableCount = 0;      ///< of the shown project
-  bool projectHasSourceRom = false;   ///< tpSourceROM is not empty
+  bool projectShown = false;         ///< SelectedRoot is set and carries its project
+  int32_t projectGroupCount = 0;     ///< of the shown project
+  int32_t projectTableCount = 0;     ///< of the shown project
+  bool projectHasSourceRom = false;  ///< tpSourceROM is not empty
   bool projectHasDestinationRom = false;
 
   // Selection
   bool currentGroupSet = false;
-  bool currentGroupHasPointers = false;  ///< some pointer list of CurrentGroup holds a pointer
+  bool currentGroupHasPointers = false;    ///< some pointer list of CurrentGroup holds a pointer
   int32_t activePtrTablePointerCount = 0;  ///< of CurrentGroup's grActivePtrTable
   bool selectedGroupSet = false;
   bool selectedGroupIsDictionary = false;

@@ -115,6 +115,40 @@ TEST_F(MainWindowTest, TablesComeInFromFilesOnTheirNodes) {
   EXPECT_EQ(Project().tpTables.Last()->tbName, u"font1");
 }
 
+TEST_F(MainWindowTest, CreatePatchWritesTheDifferenceOfTheTwoRoms) {
+  {
+    std::fstream rom(folder_.path() / "demo_translated.rom",
+                     std::ios::in | std::ios::out | std::ios::binary);
+    rom.seekp(0x10);
+    rom.put('\x5A');
+  }
+  form_->OpenFile(Demo());
+  const fs::path patch = folder_.path() / "demo.ips";
+  form_->FileDialogs().SetChooser(
+      [&patch](TFileKind, const QString&) { return QString::fromStdString(patch.string()); });
+  ASSERT_TRUE(Enabled(C::MenuFileCreatePatch));
+  form_->Execute(C::MenuFileCreatePatch);
+  EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join(u'\n').toStdString();
+  std::ifstream in(patch, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One record of one byte at $000010 between the header and the end mark.
+  EXPECT_EQ(bytes, std::string("PATCH\x00\x00\x10\x00\x01\x5A"
+                               "EOF",
+                               14));
+
+  Project().tpDestinationROM.clear();
+  EXPECT_FALSE(Enabled(C::MenuFileCreatePatch));
+}
+
+TEST_F(MainWindowTest, FewestBytesChoiceIsASettingKeptOnClose) {
+  QAction* fewest = form_->Actions()->Action(C::MenuOptionsFewestBytes);
+  EXPECT_FALSE(fewest->isChecked());
+  fewest->trigger();
+  EXPECT_TRUE(form_->Settings().fewestBytes);
+  form_->close();
+  EXPECT_TRUE(ReadWindowSettings(folder_.path() / "trelvan7.cfg").fewestBytes);
+}
+
 TEST_F(MainWindowTest, TreeRebuildKeepsTheSelectedRecord) {
   form_->OpenFile(Demo());
   const TPointer* pointer = FirstList().ptPointers.ItemAt(7);

@@ -124,6 +124,13 @@ constexpr std::array kCommands = {
                  "Copies the selected group or list source text and puts it on the Clipboard"},
     TCommandInfo{C::MenuOtherClearMessageList, "MenuOtherClearMessageListAction", "Clear", "",
                  "Clears the messages list"},
+    TCommandInfo{C::MenuFileCreatePatch, "MenuFileCreatePatchAction", "Create Patch...", "",
+                 "Writes the difference between the source and the destination ROM as an IPS or "
+                 "BPS patch"},
+    TCommandInfo{C::MenuOptionsFewestBytes, "MenuOptionsFewestBytesAction", "Fewest-Bytes Encoding",
+                 "",
+                 "Encodes translations with the fewest bytes the table allows instead of the "
+                 "longest match at each place"},
 };
 
 constexpr bool InEnumOrder() {

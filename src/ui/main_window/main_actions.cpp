@@ -52,7 +52,8 @@ void TMainActions::BuildMenus(QMenuBar* menuBar, const std::vector<QAction*>& re
                               QAction* recentSeparator, QAction* gotoLine) {
   QMenu* file = menuBar->addMenu(tr("&File"));
   FillMenu(file, {C::MenuFileNew, C::MenuFileOpen, kSeparator, C::MenuFileSave, C::MenuFileSaveAs,
-                  C::Export, C::MenuFileSaveAll, C::MenuFileClose, C::MenuFileCloseAll});
+                  C::Export, C::MenuFileCreatePatch, C::MenuFileSaveAll, C::MenuFileClose,
+                  C::MenuFileCloseAll});
   file->addAction(recentSeparator);
   for (QAction* item : recentFileItems) file->addAction(item);
   file->addSeparator();
@@ -88,7 +89,8 @@ void TMainActions::BuildMenus(QMenuBar* menuBar, const std::vector<QAction*>& re
 
   QMenu* options = menuBar->addMenu(tr("&Options"));
   languageMenu_ = options->addMenu(tr("Language"));
-  FillMenu(options, {kSeparator, C::MenuOptionsFont});
+  FillMenu(options, {kSeparator, C::MenuOptionsFont, C::MenuOptionsFewestBytes});
+  Action(C::MenuOptionsFewestBytes)->setCheckable(true);
 
   QMenu* help = menuBar->addMenu(tr("&Help"));
   FillMenu(help, {C::MenuHelpPlugins, kSeparator, C::MenuHelpAbout});

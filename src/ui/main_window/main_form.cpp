@@ -355,6 +355,7 @@ void TMainForm::RestoreSettings() {
   const int32_t bgr = settings_.fontColor;
   ApplyTextFont(font, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
 
+  actions_->Action(TCommand::MenuOptionsFewestBytes)->setChecked(settings_.fewestBytes);
   recentFiles_.Load(settings_.recentFiles);
   UpdateRecentFileItems();
 }

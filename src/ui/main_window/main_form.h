@@ -12,6 +12,7 @@
 #include "app/recent_files.h"
 #include "app/window_settings.h"
 #include "model/project.h"
+#include "tables/text_codec.h"
 #include "ui/main_window/window_selection.h"
 
 class QAction;
@@ -151,6 +152,7 @@ class TMainForm final : public QMainWindow {
   void MenuFileNewActionExecute();
   void MenuOptionsFontActionExecute();
   void MenuProjectPointersVarOptionsActionExecute();
+  void MenuFileCreatePatchActionExecute();
   /// Load From File (`replace`) and Add From File on a table, a table folder or the Tables
   /// folder of the tree.
   void LoadTableFromFile(bool replace);
@@ -159,6 +161,8 @@ class TMainForm final : public QMainWindow {
   void RunRom(bool destination);
   void UpdateRecentFileItems();
   TProject* ShownProject() const { return selection_.selectedRoot; }
+  /// The encoding the settings choose, for the sizes shown and the insertion.
+  TEncodeMode EncodeMode() const { return settings_.fewestBytes ? emFewestBytes : emLongestMatch; }
   int IndexOfProject(const TProject* project) const;
   void ReleaseProject(TProject* project);
 

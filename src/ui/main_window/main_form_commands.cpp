@@ -13,11 +13,13 @@
 #include <QTextEdit>
 
 #include "app/message_line.h"
+#include "exchange/project_patch.h"
 #include "loc/message_table.h"
 #include "model/project_lifecycle.h"
 #include "pointers/near_data_reread.h"
 #include "support/format.h"
 #include "support/paths.h"
+#include "support/sinks.h"
 #include "tables/external_table_file.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/param_dialog.h"
@@ -193,6 +195,11 @@ void TMainForm::Execute(TCommand command) {
       return messageArea_->ClearAndHide();
     case C::MenuProjectPointersVarOptions:
       return MenuProjectPointersVarOptionsActionExecute();
+    case C::MenuFileCreatePatch:
+      return MenuFileCreatePatchActionExecute();
+    case C::MenuOptionsFewestBytes:
+      settings_.fewestBytes = actions_->Action(C::MenuOptionsFewestBytes)->isChecked();
+      return ShowCurrentString();
     case C::MenuEditLoad:
       return LoadTableFromFile(true);
     case C::MenuProjectItemsAddFromFile:
@@ -301,6 +308,25 @@ void TMainForm::MenuProjectPointersVarOptionsActionExecute() {
   SetSaved(project, false);
   RereadNearData(*project, *list, previous);
   propertyGrid_->Rebuild();
+}
+
+void TMainForm::MenuFileCreatePatchActionExecute() {
+  TProject* project = ShownProject();
+  if (!project) return;
+  messageArea_->ClearAndHide();
+  const QString proposed = ToQString(ChangeFileExt(
+      project->tpDestinationROM.empty() ? ProjectPath(*project) : project->tpDestinationROM,
+      u".ips"));
+  const QString file = fileDialogs_->SaveFileName(
+      TFileKind::Patch, {}, QStringLiteral("IPS patch (*.ips)|*.ips|BPS patch (*.bps)|*.bps"),
+      proposed, QStringLiteral("ips"));
+  if (file.isEmpty()) return;
+  std::u16string error;
+  if (!CreateProjectPatch(*project, FromQString(file), error)) {
+    LocMessageDlg(ToQString(error), mtError, kButtonsOK);
+    return;
+  }
+  ReportMessage(mkInformation, {}, -1, true, tr("Patch written: %1").arg(file));
 }
 
 void TMainForm::LoadTableFromFile(bool replace) {

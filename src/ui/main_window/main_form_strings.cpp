@@ -208,7 +208,8 @@ void TMainForm::ShowEncodedSize(const TPointer& pointer, const TString& string) 
   }
   const bool lineBreaks = LineBreakDisplayFlag(selection_.selectedRoot->tpFlags);
   const size_t size =
-      EncodeText(*pointer.pnTable2, string.stNew, list->ptCharSize, lineBreaks).size();
+      EncodeText(*pointer.pnTable2, string.stNew, list->ptCharSize, lineBreaks, EncodeMode())
+          .size();
   SetPanel(translateStatus_, kTranslateSizePanel, SizeText(size));
 }
 
@@ -223,7 +224,8 @@ void TMainForm::TranslateMemoChanged() {
   if (pointer->pnTable2) {
     const bool lineBreaks = LineBreakDisplayFlag(selection_.selectedRoot->tpFlags);
     const auto size = static_cast<int32_t>(
-        EncodeText(*pointer->pnTable2, string->stNew, list->ptCharSize, lineBreaks).size());
+        EncodeText(*pointer->pnTable2, string->stNew, list->ptCharSize, lineBreaks, EncodeMode())
+            .size());
     if (UpdateStringSizeVariables(*list, *pointer, size) && selection_.selectedData == pointer)
       propertyGrid_->Rebuild();
   }
