@@ -420,10 +420,15 @@ TEST(CommandRules, CommandsWithoutRuleStayEnabledInAnEmptyState) {
 TEST(CommandRules, EveryRuledCommandIsOffInAnEmptyState) {
   // Guards against a rule that forgets its condition and falls through to "always".
   const TCommandState empty;
-  int enabled = 0;
+  std::vector<TCommand> enabled;
   for (int32_t i = 0; i < static_cast<int32_t>(C::Count); ++i)
-    if (IsCommandEnabled(static_cast<TCommand>(i), empty)) ++enabled;
-  EXPECT_EQ(enabled, 9);
+    if (IsCommandEnabled(static_cast<TCommand>(i), empty))
+      enabled.push_back(static_cast<TCommand>(i));
+  const std::vector<TCommand> always = {
+      C::MenuFileNew,        C::MenuFileOpen,          C::MenuFileExit,  C::Export,
+      C::MenuOptionsFont,    C::MenuHelpPlugins,       C::MenuHelpAbout, C::TabsSourceSaveToFile,
+      C::TabsCopySourceText, C::MenuOptionsFewestBytes};
+  EXPECT_EQ(enabled, always);
 }
 
 }  // namespace
