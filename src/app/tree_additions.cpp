@@ -148,6 +148,11 @@ TTableItem* AddNewTableEntry(TTable& table, TNodeKind folderKind) {
   return item;
 }
 
+bool AddItemUsesParentFolder(TNodeKind kind) {
+  return kind == TNodeKind::InsertRange || kind == TNodeKind::PointerList ||
+         kind == TNodeKind::TableEntry;
+}
+
 TAddedItem AddItemToFolder(const TNodeRef& folder) {
   if (!folder.parentData) return {};
   switch (folder.kind) {

@@ -38,6 +38,10 @@ struct TAddedItem {
   void* record = nullptr;
 };
 
+/// Whether Add Item on a node of this kind works on the node's parent folder instead: a range,
+/// a pointer list or a table entry.
+bool AddItemUsesParentFolder(TNodeKind kind);
+
 /// Add Item on a folder node (the window passes the parent folder when a range, a pointer list
 /// or a table entry is selected); `folder.parentData` is the group or table that owns it.
 /// Answers an empty result for other kinds or a folder without parent data.

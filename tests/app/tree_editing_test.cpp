@@ -154,6 +154,21 @@ TEST(TreeAdding, NewRangeAndPointerList) {
   EXPECT_FALSE(fresh->ptDest);
 }
 
+TEST(TreeAdding, RecordsAddToTheirFolderAndFoldersToThemselves) {
+  TTable table;
+  for (const TNodeKind kind :
+       {TNodeKind::InsertRange, TNodeKind::PointerList, TNodeKind::TableEntry}) {
+    EXPECT_TRUE(AddItemUsesParentFolder(kind)) << static_cast<int>(kind);
+  }
+  for (const TNodeKind kind : {TNodeKind::Pointer, TNodeKind::Group, TNodeKind::CharactersFolder}) {
+    EXPECT_FALSE(AddItemUsesParentFolder(kind)) << static_cast<int>(kind);
+  }
+  const TAddedItem none = AddItemToFolder({TNodeKind::TablesFolder, &table, &table});
+  EXPECT_EQ(none.record, nullptr);
+  EXPECT_EQ(AddItemToFolder({TNodeKind::CharactersFolder, &table.tbChars, nullptr}).record, nullptr)
+      << "a folder without its owner";
+}
+
 TEST(TreeAdding, AnsiFillTargetsTheCharactersOfTheTable) {
   TProject project;
   TTable& table = *project.tpTables.Add();
