@@ -12,16 +12,4 @@ TTable* TableOfChain(const TProject& project, const TTableItems* chain) {
   return nullptr;
 }
 
-TNodeKind FolderKindOfState(TItemState state) {
-  switch (state) {
-    case isTerminate:
-      return TNodeKind::TerminatorsFolder;
-    case isBreak:
-      return TNodeKind::LineBreaksFolder;
-    case isCode:
-      break;
-  }
-  return TNodeKind::CharactersFolder;
-}
-
 }  // namespace trelvan
