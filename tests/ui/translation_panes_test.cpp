@@ -119,6 +119,27 @@ TEST_F(TranslationPanesTest, EditCommandsActOnTheFocusedPane) {
   EXPECT_EQ(Memo()->toPlainText(), QStringLiteral("abc"));
 }
 
+TEST_F(TranslationPanesTest, StringsGoToTheClipboardAndComeBackFromIt) {
+  auto* model = static_cast<TStringListModel*>(form_->StringList()->model());
+  model->StringAt(0)->stNew = u"first";
+  model->StringAt(1)->stNew = u"second\r\nline";
+  form_->StringList()->setFocus();
+  auto* selection = form_->StringList()->selectionModel();
+  selection->select(model->index(0), QItemSelectionModel::ClearAndSelect);
+  selection->select(model->index(1), QItemSelectionModel::Select);
+  form_->Execute(TCommand::MenuEditCut);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QStringLiteral("first\r\n{END}\r\n\r\nsecond\r\nline\r\n{END}\r\n\r\n"));
+  EXPECT_EQ(model->StringAt(0)->stNew, u"/FF");
+  EXPECT_EQ(model->StringAt(1)->stNew, u"/FF");
+
+  selection->select(model->index(4), QItemSelectionModel::ClearAndSelect);
+  form_->Execute(TCommand::MenuEditPaste);
+  EXPECT_EQ(model->StringAt(4)->stNew, u"first");
+  EXPECT_EQ(model->StringAt(5)->stNew, u"second\r\nline");
+  EXPECT_FALSE(Project().tpSaved);
+}
+
 TEST_F(TranslationPanesTest, GotoLineSelectsThatString) {
   form_->GotoLine(3);
   EXPECT_EQ(CurrentRow(), 2);

@@ -145,6 +145,11 @@ class TMainForm final : public QMainWindow {
   void MenuSearchGotoLineExecute();
   void EditCommand(TCommand command);
   void ClearSelectedStrings();
+  std::vector<int> SelectedStringRows() const;
+  /// Copy and Cut of the selected strings as text blocks; a cut string keeps its terminator.
+  void CopySelectedStrings(bool cut);
+  /// Paste of text blocks into the strings from the first selected one on.
+  void PasteIntoStrings(const QString& text);
   void ResultListDoubleClick(const QModelIndex& index);
 
   // Commands

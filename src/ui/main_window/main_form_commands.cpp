@@ -13,6 +13,8 @@
 #include <QTextEdit>
 
 #include "app/message_line.h"
+#include "app/string_blocks.h"
+#include "app/translation_edit.h"
 #include "exchange/project_patch.h"
 #include "loc/message_table.h"
 #include "model/project_lifecycle.h"
@@ -252,7 +254,9 @@ void TMainForm::EditCommand(TCommand command) {
   if (QApplication::focusWidget() != stringList_) return;
   if (command == C::MenuEditSelectAll) return stringList_->selectAll();
   if (command == C::MenuEditClear) return ClearSelectedStrings();
-  // Copying strings as text through the clipboard belongs to the exchange of strings.
+  if (command == C::MenuEditCopy || command == C::MenuEditCut)
+    return CopySelectedStrings(command == C::MenuEditCut);
+  if (command == C::MenuEditPaste) return PasteIntoStrings(QGuiApplication::clipboard()->text());
 }
 
 void TMainForm::ReportMessage(int kind, const QString& source, int line, bool toList,
