@@ -91,6 +91,7 @@ TMainForm::TMainForm(std::filesystem::path settingsFile, QWidget* parent)
   ConnectTabs();
   ConnectStringList();
   ConnectMenus();
+  ConnectStructureEditing();
   RestoreSettings();
   setAcceptDrops(true);
   setMinimumWidth(kMinimumWindowWidth);

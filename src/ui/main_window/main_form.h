@@ -158,6 +158,21 @@ class TMainForm final : public QMainWindow {
   void MenuOptionsFontActionExecute();
   void MenuProjectPointersVarOptionsActionExecute();
   void MenuFileCreatePatchActionExecute();
+
+  // Structure of a project in the tree
+  void ConnectStructureEditing();
+  /// After a change of the project's structure: mark it, rebuild the tree, select `select`.
+  void StructureChanged(TProject* project, const void* select);
+  void AddTable();
+  void AddGroup();
+  void AddItem();
+  void AnsiFill();
+  void MoveItem(bool up);
+  void RemoveItem();
+  /// The tree side of Clear; false when the selected node has nothing to clear.
+  bool ClearTreeNode();
+  /// Clear on the group tabs (every string of the group) or the list tabs (the shown list).
+  void ClearTabTranslations(bool wholeGroup);
   /// Load From File (`replace`) and Add From File on a table, a table folder or the Tables
   /// folder of the tree.
   void LoadTableFromFile(bool replace);

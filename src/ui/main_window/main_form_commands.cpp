@@ -15,6 +15,7 @@
 #include "app/message_line.h"
 #include "app/string_blocks.h"
 #include "app/translation_edit.h"
+#include "app/tree_additions.h"
 #include "exchange/project_patch.h"
 #include "loc/message_table.h"
 #include "model/project_lifecycle.h"
@@ -197,6 +198,20 @@ void TMainForm::Execute(TCommand command) {
       return messageArea_->ClearAndHide();
     case C::MenuProjectPointersVarOptions:
       return MenuProjectPointersVarOptionsActionExecute();
+    case C::MenuProjectTableAdd:
+      return AddTable();
+    case C::MenuProjectGroupAdd:
+      return AddGroup();
+    case C::MenuProjectItemAdd:
+      return AddItem();
+    case C::MenuProjectTableAnsiFill:
+      return AnsiFill();
+    case C::MenuProjectItemUp:
+      return MoveItem(true);
+    case C::MenuProjectItemDown:
+      return MoveItem(false);
+    case C::MenuProjectItemRemove:
+      return RemoveItem();
     case C::MenuFileCreatePatch:
       return MenuFileCreatePatchActionExecute();
     case C::MenuOptionsFewestBytes:
@@ -251,7 +266,15 @@ void TMainForm::EditCommand(TCommand command) {
         return;
     }
   }
-  if (QApplication::focusWidget() != stringList_) return;
+  QWidget* focus = QApplication::focusWidget();
+  if (command == C::MenuEditClear) {
+    if (focus == groupTabs_ || focus == listTabs_) return ClearTabTranslations(focus == groupTabs_);
+    if (focus == tree_) {
+      ClearTreeNode();
+      return;
+    }
+  }
+  if (focus != stringList_) return;
   if (command == C::MenuEditSelectAll) return stringList_->selectAll();
   if (command == C::MenuEditClear) return ClearSelectedStrings();
   if (command == C::MenuEditCopy || command == C::MenuEditCut)
@@ -271,18 +294,7 @@ void TMainForm::ReportMessage(int kind, const QString& source, int line, bool to
 
 void TMainForm::MenuFileNewActionExecute() {
   messageArea_->ClearAndHide();
-  std::u16string name;
-  for (int n = 1;; ++n) {
-    name = u"Project" + FromQString(QString::number(n));
-    bool taken = false;
-    for (const TProject& project : openProjects_)
-      if (!project.tpHasFile &&
-          QFileInfo(ToQString(project.tpFileName)).completeBaseName() == ToQString(name))
-        taken = true;
-    if (!taken) break;
-  }
-  TProject* project = openProjects_.Add();
-  InitNewProject(*project, name);
+  TProject* project = AddNewProject(openProjects_);
   selection_.selectedData = project;
   RefreshProjectTabs(openProjects_.Count() - 1);
 }

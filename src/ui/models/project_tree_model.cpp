@@ -219,8 +219,9 @@ Qt::ItemFlags TProjectTreeModel::flags(const QModelIndex& index) const {
   return flags;
 }
 
-bool TProjectTreeModel::setData(const QModelIndex&, const QVariant&, int) {
-  return false;
+bool TProjectTreeModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !captionEditor_ || !(flags(index) & Qt::ItemIsEditable)) return false;
+  return captionEditor_(index, value.toString());
 }
 
 }  // namespace trelvan::ui

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 #include <array>
+#include <functional>
 
 #include "app/node_kind.h"
 #include "ui/models/tree_skeleton.h"
@@ -54,13 +55,18 @@ class TProjectTreeModel final : public QAbstractItemModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   /// Editing captions in place is not done here yet: always false.
+  /// Hands a caption typed in place to the editor the window installed; without one nothing
+  /// changes.
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  using TCaptionEditor = std::function<bool(const QModelIndex& index, const QString& caption)>;
+  void SetCaptionEditor(TCaptionEditor editor) { captionEditor_ = std::move(editor); }
 
  private:
   QModelIndex NodeIndex(const TTreeNode* node) const;
   QVariant Caption(const QModelIndex& index) const;
 
   TProject* project_ = nullptr;
+  TCaptionEditor captionEditor_;
   TTreeSkeleton skeleton_;
   std::array<QIcon, 17> icons_;  ///< by TNodeKind
 };

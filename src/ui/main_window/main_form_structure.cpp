@@ -1,0 +1,154 @@
+// Building and editing the structure of a project in the tree: add, move, remove, clear and
+// captions typed in place. The core decides; the window asks, rebuilds and selects.
+#include <QApplication>
+#include <QTabBar>
+#include <QTimer>
+
+#include "app/caption_edit.h"
+#include "app/tree_additions.h"
+#include "app/tree_clearing.h"
+#include "app/tree_removal.h"
+#include "app/tree_reordering.h"
+#include "loc/message_table.h"
+#include "support/sinks.h"
+#include "ui/main_window/main_form.h"
+#include "ui/main_window/message_area.h"
+#include "ui/models/project_tree_model.h"
+#include "ui/models/string_list_model.h"
+#include "ui/support/message_box.h"
+#include "ui/support/qt_text.h"
+#include "ui/widgets/project_tree_view.h"
+#include "ui/widgets/property_grid.h"
+
+namespace trelvan::ui {
+namespace {
+
+TNodeRef NodeRefOf(const QModelIndex& index) {
+  return {TProjectTreeModel::KindOf(index), TProjectTreeModel::DataOf(index),
+          TProjectTreeModel::DataOf(index.parent())};
+}
+
+}  // namespace
+
+void TMainForm::ConnectStructureEditing() {
+  treeModel_->SetCaptionEditor([this](const QModelIndex& index, const QString& caption) {
+    TProject* project = ShownProject();
+    if (!project) return false;
+    const TCaptionEdit edit = EditCaption(
+        *project, NodeRefOf(index), FromQString(index.data().toString()), FromQString(caption));
+    if (edit.modified) SetSaved(project, false);
+    // The rebuild waits until the editor has let go of the index.
+    QTimer::singleShot(0, this, [this, project, error = ToQString(edit.error)] {
+      if (!error.isEmpty()) LocMessageDlg(error, mtError, kButtonsOK);
+      if (IndexOfProject(project) >= 0) RefreshTree(IndexOfProject(project));
+    });
+    return true;
+  });
+}
+
+void TMainForm::StructureChanged(TProject* project, const void* select) {
+  selection_.selectedData = select;
+  SetSaved(project, false);
+  RefreshTree(IndexOfProject(project));
+  tree_->expand(tree_->currentIndex());
+}
+
+void TMainForm::AddTable() {
+  TProject* project = ShownProject();
+  if (!project) return;
+  messageArea_->ClearAndHide();
+  StructureChanged(project, AddNewTable(*project));
+}
+
+void TMainForm::AddGroup() {
+  TProject* project = ShownProject();
+  if (!project) return;
+  messageArea_->ClearAndHide();
+  StructureChanged(project, AddNewGroup(*project));
+}
+
+void TMainForm::AddItem() {
+  TProject* project = ShownProject();
+  QModelIndex node = tree_->currentIndex();
+  if (!project || !node.isValid()) return;
+  messageArea_->ClearAndHide();
+  if (AddItemUsesParentFolder(TProjectTreeModel::KindOf(node))) node = node.parent();
+  const TAddedItem added = AddItemToFolder(NodeRefOf(node));
+  if (added.record) StructureChanged(project, added.record);
+}
+
+void TMainForm::AnsiFill() {
+  TProject* project = ShownProject();
+  const QModelIndex node = tree_->currentIndex();
+  if (!project || !node.isValid()) return;
+  TTable* table = AnsiFillTarget(*project, NodeRefOf(node));
+  if (!table) return;
+  StructureChanged(project, AnsiFillTable(*table));
+}
+
+void TMainForm::MoveItem(bool up) {
+  TProject* project = ShownProject();
+  const QModelIndex node = tree_->currentIndex();
+  if (!project || !node.isValid()) return;
+  const TNodeRef ref = NodeRefOf(node);
+  if (!trelvan::MoveItem(*project, ref, up ? TMoveDirection::Up : TMoveDirection::Down)) return;
+  StructureChanged(project, ref.data);
+}
+
+void TMainForm::RemoveItem() {
+  TProject* project = ShownProject();
+  const QModelIndex node = tree_->currentIndex();
+  if (!project || !node.isValid()) return;
+  const TNodeRef ref = NodeRefOf(node);
+  const TRemovePlan plan = PlanRemoval(*project, ref);
+  if (!plan.removable) return;
+  if (!plan.refusal.empty()) {
+    LocMessageDlg(ToQString(plan.refusal), mtInformation, kButtonsOK);
+    return;
+  }
+  if (plan.question >= 0 && LocMessageDlg(ToQString(GetMessageText(plan.question)), mtConfirmation,
+                                          kButtonsYesNo) != mrYes)
+    return;
+  // Nothing that shows the record may outlive it.
+  propertyGrid_->Clear();
+  stringModel_->SetPtrTable(nullptr);
+  selection_.currentString = nullptr;
+  selection_.currentPointer = nullptr;
+  if (ref.data == selection_.currentGroup) selection_.currentGroup = nullptr;
+  if (!trelvan::RemoveItem(*project, ref)) return;
+  StructureChanged(project, plan.selectAfter);
+}
+
+bool TMainForm::ClearTreeNode() {
+  TProject* project = ShownProject();
+  const QModelIndex node = tree_->currentIndex();
+  if (!project || !node.isValid() || !CanClearNode(TProjectTreeModel::KindOf(node))) return false;
+  if (LocMessageDlg(ToQString(GetMessageText(msg::ClearConfirm)), mtConfirmation, kButtonsYesNo) !=
+      mrYes)
+    return true;
+  messageArea_->ClearAndHide();
+  const TNodeRef ref = NodeRefOf(node);
+  propertyGrid_->Clear();
+  stringModel_->SetPtrTable(nullptr);
+  selection_.currentString = nullptr;
+  selection_.currentPointer = nullptr;
+  if (ref.kind == TNodeKind::GroupsFolder) selection_.currentGroup = nullptr;
+  for (const TKeptTable& kept : ClearNode(*project, ref))
+    ReportMessage(mkError, ToQString(kept.source), -1, true, ToQString(kept.text));
+  StructureChanged(project, ref.data);
+  return true;
+}
+
+void TMainForm::ClearTabTranslations(bool wholeGroup) {
+  TGroup* group = selection_.currentGroup;
+  if (!group) return;
+  messageArea_->ClearAndHide();
+  if (wholeGroup)
+    ClearGroupTranslations(*group);
+  else if (group->grActivePtrTable)
+    ClearListTranslations(*group->grActivePtrTable);
+  RefreshList();
+  SetSaved(selection_.selectedRoot, false);
+}
+
+}  // namespace trelvan::ui
