@@ -173,6 +173,11 @@ class TMainForm final : public QMainWindow {
   bool ClearTreeNode();
   /// Clear on the group tabs (every string of the group) or the list tabs (the shown list).
   void ClearTabTranslations(bool wholeGroup);
+
+  // Pointer lists and their text
+  void ReworkPointerList(TCommand command);
+  void ReloadSourceText();
+  void RestoreSourceText();
   /// Load From File (`replace`) and Add From File on a table, a table folder or the Tables
   /// folder of the tree.
   void LoadTableFromFile(bool replace);

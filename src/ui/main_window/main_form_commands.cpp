@@ -198,6 +198,16 @@ void TMainForm::Execute(TCommand command) {
       return messageArea_->ClearAndHide();
     case C::MenuProjectPointersVarOptions:
       return MenuProjectPointersVarOptionsActionExecute();
+    case C::MenuProjectPointerFixPointersPositions:
+    case C::MenuProjectPointersTableLinksReset:
+    case C::MenuProjectPointersToggleInsertFields:
+    case C::PointersSortAsc:
+    case C::PointersSortDesc:
+      return ReworkPointerList(command);
+    case C::MenuProjectGroupTextReload:
+      return ReloadSourceText();
+    case C::MenuProjectGroupTextReset:
+      return RestoreSourceText();
     case C::MenuProjectTableAdd:
       return AddTable();
     case C::MenuProjectGroupAdd:

@@ -1,0 +1,145 @@
+// Commands that rework a pointer list or its text: fix positions, table links, insertion
+// fields, sorts, and reloading or restoring the source text.
+#include <QApplication>
+#include <QListView>
+#include <QTabBar>
+
+#include "loc/message_table.h"
+#include "model/rom_image.h"
+#include "model/string_codec.h"
+#include "plugins/plugin_host.h"
+#include "pointers/pointer_list_commands.h"
+#include "pointers/text_extraction.h"
+#include "tables/text_codec.h"
+#include "ui/main_window/main_form.h"
+#include "ui/main_window/message_area.h"
+#include "ui/models/project_tree_model.h"
+#include "ui/models/string_list_model.h"
+#include "ui/support/message_box.h"
+#include "ui/support/qt_text.h"
+#include "ui/widgets/project_tree_view.h"
+#include "ui/widgets/property_grid.h"
+#include "ui/widgets/translate_memo.h"
+
+namespace trelvan::ui {
+
+void TMainForm::ReworkPointerList(TCommand command) {
+  TProject* project = ShownProject();
+  TPointerTable* list = selection_.selectedPtrTable;
+  if (!project || !list) return;
+  using C = TCommand;
+  switch (command) {
+    case C::MenuProjectPointerFixPointersPositions:
+      if (!FixPointersPositions(*list)) return;
+      break;
+    case C::MenuProjectPointersTableLinksReset:
+      messageArea_->ClearAndHide();
+      ResetTableLinks(*list);
+      break;
+    case C::MenuProjectPointersToggleInsertFields:
+      propertyGrid_->CheckValues();
+      ToggleInsertionFields(*list);
+      break;
+    case C::PointersSortAsc:
+    case C::PointersSortDesc:
+      SortPointers(*list, command == C::PointersSortDesc);
+      StructureChanged(project, selection_.selectedData);
+      if (list == selection_.ShownPtrTable()) RefreshList();
+      return;
+    default:
+      return;
+  }
+  // Reset TBL Links changes what is saved too, so it marks the project like the others.
+  SetSaved(project, false);
+  propertyGrid_->Rebuild();
+  if (list == selection_.ShownPtrTable()) ShowCurrentString();
+}
+
+void TMainForm::ReloadSourceText() {
+  TProject* project = ShownProject();
+  if (!project) return;
+  messageArea_->ClearAndHide();
+  if (!CheckFileName(u"tpSourceROM", project->tpSourceROM, false)) return;
+  // The target follows the focus.
+  QWidget* focus = QApplication::focusWidget();
+  TGroup* group = nullptr;
+  TPointerTable* list = nullptr;
+  if (focus == groupTabs_) {
+    group = selection_.currentGroup;
+  } else if (focus == stringList_ || focus == listTabs_) {
+    list = selection_.ShownPtrTable();
+  } else {
+    const QModelIndex node = tree_->currentIndex();
+    const TNodeKind kind = node.isValid() ? TProjectTreeModel::KindOf(node) : TNodeKind::None;
+    if (kind == TNodeKind::Group) group = static_cast<TGroup*>(TProjectTreeModel::DataOf(node));
+    if (kind == TNodeKind::PointerList)
+      list = static_cast<TPointerTable*>(TProjectTreeModel::DataOf(node));
+  }
+  TGroup* owner = group ? group : (list ? list->ptGroup : nullptr);
+  if (!owner) return;
+  TDLLs* plugins = CurrentPlugins();
+  TDLL* plugin = plugins ? FindPlugin(*plugins, owner->grPlugin) : nullptr;
+  if (!plugin) {
+    LocMessageDlg(ToQString(MissingPluginText(owner->grPlugin)), mtError, kButtonsOK);
+    return;
+  }
+  TROMImageGuard image(*project);
+  if (!image.Load(false, project->tpSourceROM, -1)) return;
+  propertyGrid_->Clear();
+  if (group)
+    ReloadGroup(*project, *group, *plugin);
+  else
+    ReloadPtrTable(*project, *list, *plugin);
+  if (owner == selection_.currentGroup) {
+    stringModel_->Reload();
+    RefreshList();
+  }
+  ShowProperties();
+}
+
+void TMainForm::RestoreSourceText() {
+  TProject* project = ShownProject();
+  if (!project) return;
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == translateMemo_) {
+    translateMemo_->setPlainText(originalMemo_->toPlainText());
+    return;
+  }
+  messageArea_->ClearAndHide();
+  if (focus == stringList_) {
+    for (const int row : SelectedStringRows()) {
+      TPointer* pointer = nullptr;
+      TString* string = stringModel_->StringAt(row, &pointer);
+      if (!string) continue;
+      string->stNew = DecodeString(*selection_.ShownPtrTable(), pointer->pnTable1,
+                                   string->stOriginal, LineBreakDisplayFlag(project->tpFlags));
+      stringModel_->RowTextChanged(row);
+    }
+    translateMemo_->setPlainText(originalMemo_->toPlainText());
+    SetSaved(project, false);
+    return;
+  }
+  TGroup* group = nullptr;
+  TPointerTable* list = nullptr;
+  if (focus == groupTabs_) {
+    group = selection_.currentGroup;
+  } else if (focus == listTabs_) {
+    list = selection_.ShownPtrTable();
+  } else if (focus == tree_) {
+    const QModelIndex node = tree_->currentIndex();
+    const TNodeKind kind = node.isValid() ? TProjectTreeModel::KindOf(node) : TNodeKind::None;
+    if (kind == TNodeKind::Group) group = static_cast<TGroup*>(TProjectTreeModel::DataOf(node));
+    if (kind == TNodeKind::PointerList)
+      list = static_cast<TPointerTable*>(TProjectTreeModel::DataOf(node));
+  }
+  if (group)
+    RestoreGroup(*project, *group);
+  else if (list)
+    RestorePtrTable(*project, *list);
+  else
+    return;
+  if ((group ? group : list->ptGroup) == selection_.currentGroup) RefreshList();
+  SetSaved(project, false);
+}
+
+}  // namespace trelvan::ui
