@@ -174,6 +174,10 @@ class TMainForm final : public QMainWindow {
   /// Clear on the group tabs (every string of the group) or the list tabs (the shown list).
   void ClearTabTranslations(bool wholeGroup);
 
+  // Adding pointers
+  /// Add Pointers on the selected pointer list: checks, asks for the offsets, adds and refreshes.
+  void AddPointers();
+
   // Pointer lists and their text
   void ReworkPointerList(TCommand command);
   void ReloadSourceText();

@@ -204,6 +204,8 @@ void TMainForm::Execute(TCommand command) {
     case C::PointersSortAsc:
     case C::PointersSortDesc:
       return ReworkPointerList(command);
+    case C::MenuProjectPointersAdd:
+      return AddPointers();
     case C::MenuProjectGroupTextReload:
       return ReloadSourceText();
     case C::MenuProjectGroupTextReset:

@@ -1,0 +1,41 @@
+// Add Pointers: the checks, the dialog for the offsets and the refresh after the core has added
+// the pointers and extracted their strings.
+#include "loc/message_table.h"
+#include "plugins/plugin_host.h"
+#include "pointers/pointer_list_add.h"
+#include "ui/dialogs/add_pointers_dialog.h"
+#include "ui/main_window/main_form.h"
+#include "ui/main_window/message_area.h"
+#include "ui/support/qt_text.h"
+#include "ui/widgets/project_tree_view.h"
+#include "ui/widgets/property_grid.h"
+
+namespace trelvan::ui {
+
+void TMainForm::AddPointers() {
+  TProject* project = ShownProject();
+  TPointerTable* list = selection_.selectedPtrTable;
+  if (!project || !list) return;
+  messageArea_->ClearAndHide();
+  // A value still being typed in the grid counts, the pointer size above all.
+  propertyGrid_->CheckValues();
+  TDLLs none;
+  const TDLLs* plugins = CurrentPlugins();
+  TDLL* plugin = CheckBeforeAddingPointers(*project, *list, plugins ? *plugins : none);
+  if (!plugin) return;
+
+  TAddPointersDialog dialog(this);
+  const int32_t title =
+      list->ptPointerSize > 0 ? msg::AddPointersDialogTitle1 : msg::AddPointersDialogTitle2;
+  if (!dialog.Execute(ToQString(GetMessageText(title)))) return;
+  const TAddPointersRange range = dialog.Range();
+  const TAddPointersResult result =
+      trelvan::AddPointers(*project, *list, *plugin, range.start, range.finish);
+
+  // The first new pointer, which is the list's first when it was empty; else the old selection.
+  StructureChanged(project, result.first ? result.first : selection_.selectedData);
+  if (list == selection_.ShownPtrTable()) RefreshList();
+  TreeDoubleClick(tree_->currentIndex());
+}
+
+}  // namespace trelvan::ui
