@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct OffsetCase {
   std::optional<TAddPointersRange> accepted;
   const char* refusal = "";
 };
+
+void PrintTo(const OffsetCase& c, std::ostream* os) {
+  *os << '"' << c.start << "\" to \"" << c.finish << '"';
+}
 
 class AddPointersDialogTest : public ::testing::Test {
  protected:
@@ -150,6 +155,10 @@ struct IntervalCase {
   int32_t interval;
   std::vector<int32_t> positions;
 };
+
+void PrintTo(const IntervalCase& c, std::ostream* os) {
+  *os << "interval " << c.interval;
+}
 
 class AddPointersIntervalTest : public AddPointersCommandTest,
                                 public ::testing::WithParamInterface<IntervalCase> {};
