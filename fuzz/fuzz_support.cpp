@@ -31,8 +31,12 @@ void LoadStandardPlugins() {
 
 const std::filesystem::path& ScratchFolder() {
   static const std::filesystem::path folder = [] {
-    auto path =
-        std::filesystem::temp_directory_path() / ("trelvan-fuzz-" + std::to_string(::getpid()));
+    // Memory-backed when possible: every run rewrites its input file, and truncating a file
+    // on a journalling disk costs milliseconds.
+    const std::filesystem::path base = ::access("/dev/shm", W_OK) == 0
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    auto path = base / ("trelvan-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
     std::atexit([] {
       std::error_code ignored;
