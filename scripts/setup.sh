@@ -7,7 +7,8 @@ build=${1:-$root/build}
 shift || true
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libzip-dev zlib1g-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libmgba-dev xvfb xauth)
+          libgtest-dev libgmock-dev libbenchmark-dev libmgba-dev xvfb xauth
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

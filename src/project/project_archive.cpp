@@ -32,7 +32,7 @@ constexpr uint32_t kDosNameCodePage = 866;
 /// The members of an opened archive under their decoded names.
 class TArchiveMembers final : public TMemberSource {
  public:
-  explicit TArchiveMembers(const TZipReader& zip) : zip_(zip) {}
+  TArchiveMembers(const TZipReader& zip, size_t budget) : zip_(zip), budget_(budget) {}
 
   /// Decodes the member names: UTF-8, or code page 866 for archives with DOS names.
   void DecodeNames(uint32_t codePage) {
@@ -64,7 +64,7 @@ class TArchiveMembers final : public TMemberSource {
   /// The member's bytes. All members read for one project share one size budget, so a data
   /// file that names the same member over and over cannot make us inflate it without end.
   std::optional<std::string> Extract(int32_t index) {
-    auto data = zip_.Extract(index, kMaxArchiveMemberSize - extracted_);
+    auto data = zip_.Extract(index, budget_ - extracted_);
     if (data) extracted_ += data->size();
     return data;
   }
@@ -89,6 +89,7 @@ class TArchiveMembers final : public TMemberSource {
   const TZipReader& zip_;
   std::vector<std::u16string> names_;
   std::unordered_map<std::u16string, int32_t> byUpperName_;  // first member of each name
+  size_t budget_;
   size_t extracted_ = 0;
 };
 
@@ -119,12 +120,12 @@ void ReadEmulatorMember(TProject& project, TArchiveMembers& members) {
 }
 
 bool ReadArchive(TProject& project, const std::u16string& fileName, bool consoleMode,
-                 TFileNameResolver* resolver) {
+                 TFileNameResolver* resolver, size_t memberBudget) {
   TZipReader zip;
   if (!zip.Open(ToFileSystemPath(fileName))) return false;
   SplitProjectFileName(project, fileName);
 
-  TArchiveMembers members(zip);
+  TArchiveMembers members(zip, memberBudget);
   members.DecodeNames(kCodePageUtf8);
   ReadEmulatorMember(project, members);
   const TArchiveSettings settings = ReadArchiveComment(zip.Comment(), project.tpEmulator);
@@ -177,10 +178,10 @@ bool WriteProjectArchive(const TProject& project) {
 }
 
 bool ReadProjectArchive(TProject& project, const std::u16string& fileName, bool consoleMode,
-                        TFileNameResolver* resolver) {
+                        TFileNameResolver* resolver, size_t memberBudget) {
   bool ok = false;
   try {
-    ok = ReadArchive(project, fileName, consoleMode, resolver);
+    ok = ReadArchive(project, fileName, consoleMode, resolver, memberBudget);
   } catch (const std::exception&) {
     ok = false;
   }

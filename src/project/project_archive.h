@@ -21,8 +21,9 @@ bool WriteProjectArchive(const TProject& project);
 /// Reads a project archive into a fresh project and sets tpDirectory and tpFileName from
 /// `fileName`. Problems are reported on the console in console mode; interactively `resolver`
 /// (may be nil) answers the questions about missing ROM files. On false the project has been
-/// reset to its defaults.
+/// reset to its defaults. `memberBudget` bounds the bytes inflated from all members together.
 bool ReadProjectArchive(TProject& project, const std::u16string& fileName, bool consoleMode,
-                        TFileNameResolver* resolver = nullptr);
+                        TFileNameResolver* resolver = nullptr,
+                        size_t memberBudget = kMaxArchiveMemberSize);
 
 }  // namespace trelvan

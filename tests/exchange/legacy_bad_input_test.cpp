@@ -123,6 +123,18 @@ TEST_F(LegacyBadInputTest, EveryErrorFailsWithItsTextAndTouchesNoFile) {
   }
 }
 
+TEST_F(LegacyBadInputTest, StringCountUpToTheLimitPerPointer) {
+  const auto text = [](int count) {
+    return OneGroupProject(TextBlock("[PTRTABLESTART] = 0\n[STRINGPOINTER] = 0\n[STRINGSCOUNT] = " +
+                                     std::to_string(count) + "\n[STRINGSTART]\nx\n[STRINGEND]"));
+  };
+  ResetProject(project);
+  EXPECT_TRUE(ImportText(text(1024))) << ToUtf8(failure.text);
+  ResetProject(project);
+  EXPECT_FALSE(ImportText(text(1025)));
+  EXPECT_EQ(failure.text, kInvalid);
+}
+
 TEST_F(LegacyBadInputTest, EveryTruncationOfTheFixtureFailsCleanly) {
   const std::string full = folder.ReadFile("basic.tpj");
   const size_t end = full.find("[PROJECTEND]") + std::string_view("[PROJECTEND]").size();
