@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets in build-fuzz/ (clang) and runs one of them, or all in turn.
 # Usage: scripts/fuzz.sh TARGET|all SECONDS [extra libFuzzer arguments...]
+# SECONDS 0 only replays the corpus, as the test command does.
 # Targets: data_file project_archive tbl codec legacy list_file ini text_reader window_settings
 # New inputs go to build-fuzz/corpus/TARGET, findings to build-fuzz/findings/TARGET; the seeds
 # in fuzz/seeds and tests/data are only read. Prints "TARGET: N execs, M execs/s" per run and
@@ -40,7 +41,9 @@ for t in "${targets[@]}"; do
   corpus=$build/corpus/$t
   findings=$build/findings/$t
   mkdir -p "$corpus" "$findings"
-  args=(-max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048
+  # 0 seconds replays the seeds and the kept corpus once, the same inputs every time.
+  if ((seconds > 0)); then limit=(-max_total_time="$seconds"); else limit=(-runs=0); fi
+  args=("${limit[@]}" -max_len=8192 -timeout=10 -rss_limit_mb=2048
         -print_final_stats=1 -artifact_prefix="$findings/")
   dict=$(dict_of "$t")
   [ -n "$dict" ] && args+=(-dict="$root/fuzz/dict/$dict.dict")
