@@ -204,6 +204,9 @@ void TMainForm::Execute(TCommand command) {
     case C::PointersSortAsc:
     case C::PointersSortDesc:
       return ReworkPointerList(command);
+    case C::MenuProjectGroupTextInsert:
+    case C::MenuProjectTextInsert:
+      return InsertText(command == C::MenuProjectTextInsert);
     case C::MenuProjectGroupTextReload:
       return ReloadSourceText();
     case C::MenuProjectGroupTextReset:
