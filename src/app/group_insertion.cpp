@@ -108,7 +108,7 @@ TInsertRunResult InsertGroups(TProject& project, const std::vector<TGroup*>& gro
   try {
     ClearRanges(project, groups, listener.note);
     for (TGroup* group : groups) {
-      if (!InsertGroupText(*group, project, {}, options)) allInserted = false;
+      if (!InsertGroupText(*group, project, listener.showPtrTable, options)) allInserted = false;
       if (listener.groupDone) listener.groupDone();
     }
   } catch (const EInsertPluginError& error) {

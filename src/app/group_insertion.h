@@ -29,6 +29,8 @@ struct TInsertRunResult {
 struct TInsertRunListener {
   /// A line about a range left out because it lies outside the image.
   std::function<void(const std::u16string& line)> note;
+  /// The name of the pointer list whose strings are being placed.
+  TShowPtrTableProc showPtrTable;
   /// After each group's engine run.
   std::function<void()> groupDone;
 };

@@ -2,9 +2,12 @@
 #include <sys/resource.h>
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -156,6 +159,22 @@ TEST_F(InsertionWindowTest, OneGroupTakesTheTreesGroupAndClearsOnlyItsRanges) {
   ASSERT_EQ(form_->Selection().selectedGroup, &Group(1));
   form_->Execute(C::MenuProjectGroupTextInsert);
   EXPECT_EQ(ReadBytes(Destination())[marker], '\0');
+}
+
+TEST_F(InsertionWindowTest, WithoutTheTreeFocusedOneGroupIsTheCurrentGroup) {
+  const TBlock items = *Group(1).grBlocks.First();
+  const auto marker = static_cast<size_t>(items.blStart + items.blCount - 1);
+  std::string rom = ReadBytes(Destination());
+  rom[marker] = '\x5A';
+  folder_.WriteFile("window.rom", rom);
+  form_->GroupTabs()->setCurrentIndex(1);
+  form_->StringList()->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(form_->Selection().currentGroup, &Group(1));
+  form_->Execute(C::MenuProjectGroupTextInsert);
+  EXPECT_EQ(ReadBytes(Destination())[marker], '\0');
+  EXPECT_EQ(Progress()->GroupLabel()->text(), QStringLiteral("Items"));
+  EXPECT_EQ(Progress()->PtrTableLabel()->text(), QStringLiteral("Item names"));
 }
 
 TEST_F(InsertionWindowTest, AutoCloseDecidesWhetherTheProgressStaysOpen) {

@@ -1,6 +1,7 @@
 // Recalculate And Insert (one group) and Recalculate And Insert All: the window's side of the
 // insertion run, with the progress and result dialogs.
 #include <QApplication>
+#include <QLabel>
 #include <QStringList>
 #include <vector>
 
@@ -89,6 +90,9 @@ void TMainForm::InsertText(bool allGroups) {
   TInsertRunListener listener;
   listener.note = [this](const std::u16string& line) {
     ReportMessage(mkWarning, {}, -1, true, ToQString(line));
+  };
+  listener.showPtrTable = [progress](const std::u16string& name) {
+    progress->PtrTableLabel()->setText(ToQString(name));
   };
   if (allGroups)
     listener.groupDone = [progress] {
