@@ -186,6 +186,12 @@ class TMainForm final : public QMainWindow {
   /// folder of the tree.
   void LoadTableFromFile(bool replace);
   void MenuHelpAboutActionExecute();
+
+  // Insertion into the destination ROM
+  /// Recalculate And Insert: the tree's group when the tree has the focus on one, else the
+  /// current group; with `allGroups` every group of the shown project.
+  void InsertText(bool allGroups);
+
   void MenuProjectEmulatorSelectActionExecute();
   void RunRom(bool destination);
   void UpdateRecentFileItems();

@@ -206,6 +206,9 @@ void TMainForm::Execute(TCommand command) {
       return ReworkPointerList(command);
     case C::MenuProjectPointersAdd:
       return AddPointers();
+    case C::MenuProjectGroupTextInsert:
+    case C::MenuProjectTextInsert:
+      return InsertText(command == C::MenuProjectTextInsert);
     case C::MenuProjectGroupTextReload:
       return ReloadSourceText();
     case C::MenuProjectGroupTextReset:

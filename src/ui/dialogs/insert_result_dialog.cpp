@@ -1,0 +1,52 @@
+#include "ui/dialogs/insert_result_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "ui/support/localized_text.h"
+
+namespace trelvan::ui {
+namespace {
+
+TInsertResultShower& Shower() {
+  static TInsertResultShower shower;
+  return shower;
+}
+
+}  // namespace
+
+TInsertResultDialog::TInsertResultDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("InsertResultDialog"));
+  setWindowTitle(LocalizedText(u"InsertResultDialogTitle", u"Not all text is inserted!"));
+  auto* layout = new QVBoxLayout(this);
+  memo_ = new QPlainTextEdit(this);
+  memo_->setObjectName(QStringLiteral("Memo"));
+  memo_->setReadOnly(true);
+  layout->addWidget(memo_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  layout->addWidget(buttons);
+  resize(420, 240);
+}
+
+void TInsertResultDialog::SetLines(const QStringList& lines) {
+  memo_->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+QStringList TInsertResultDialog::Lines() const {
+  const QString text = memo_->toPlainText();
+  return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+TInsertResultShower SetInsertResultShower(TInsertResultShower shower) {
+  return std::exchange(Shower(), std::move(shower));
+}
+
+void ShowInsertResult(TInsertResultDialog& dialog) {
+  if (Shower()) return Shower()(dialog);
+  dialog.exec();
+}
+
+}  // namespace trelvan::ui

@@ -1,0 +1,160 @@
+#include "ui/dialogs/progress_dialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "ui/support/localized_text.h"
+
+namespace trelvan::ui {
+namespace {
+
+constexpr int kWidth = 307;
+constexpr int kHeight = 212;
+constexpr int kCheckTop = 184;
+constexpr int kButtonTop = 152;
+constexpr int kGaugeLeft = 14;
+constexpr int kGaugeWidth = 278;
+constexpr int kGaugeHeight = 23;
+constexpr int kPumpMilliseconds = 50;
+
+QProgressBar* NewGauge(QWidget* parent, int top) {
+  auto* gauge = new QProgressBar(parent);
+  gauge->setGeometry(kGaugeLeft, top, kGaugeWidth, kGaugeHeight);
+  gauge->setTextVisible(false);
+  QPalette palette = gauge->palette();
+  palette.setColor(QPalette::Highlight, QColor(0, 128, 128));
+  gauge->setPalette(palette);
+  return gauge;
+}
+
+QLabel* NewLabel(QWidget* parent, int top) {
+  auto* label = new QLabel(parent);
+  label->setGeometry(kGaugeLeft, top, kGaugeWidth, 16);
+  return label;
+}
+
+}  // namespace
+
+TMyProgressDialog::TMyProgressDialog(bool& autoClose, QWidget* parent)
+    : QDialog(parent, Qt::Tool), autoClose_(autoClose) {
+  setObjectName(QStringLiteral("MyProgressDialog"));
+  setModal(false);
+  ptrTableLabel_ = NewLabel(this, 8);
+  ptrTableGauge_ = NewGauge(this, 24);
+  groupLabel_ = NewLabel(this, 56);
+  groupGauge_ = NewGauge(this, 72);
+  projectLabel_ = NewLabel(this, 104);
+  projectGauge_ = NewGauge(this, 120);
+  closeButton_ = new QPushButton(LocalizedText(u"ProgressCloseAction", u"Close"), this);
+  closeButton_->setEnabled(false);
+  autoCloseCheck_ =
+      new QCheckBox(LocalizedText(u"AutoCloseCheck", u"Automatically close after finish"), this);
+  autoCloseCheck_->setChecked(autoClose_);
+  connect(autoCloseCheck_, &QCheckBox::toggled, this, [this](bool on) { autoClose_ = on; });
+  connect(closeButton_, &QPushButton::clicked, this, [this] {
+    if (finished_) close();
+  });
+  Layout();
+}
+
+void TMyProgressDialog::Layout() {
+  // Without the project gauge the lower part moves up by the space that gauge took.
+  const int shrink = !projectGauge_->isVisibleTo(this)
+                         ? projectGauge_->geometry().bottom() - groupGauge_->geometry().bottom()
+                         : 0;
+  closeButton_->setGeometry(kWidth - 14 - 90, kButtonTop - shrink, 90, 25);
+  autoCloseCheck_->setGeometry(kGaugeLeft, kCheckTop - shrink, kGaugeWidth, 20);
+  setFixedSize(kWidth, kHeight - shrink);
+}
+
+void TMyProgressDialog::Prepare(bool showProject, const QString& projectName, int groupCount) {
+  projectGauge_->setVisible(showProject);
+  projectLabel_->setVisible(showProject);
+  projectLabel_->setText(projectName);
+  projectGauge_->setMaximum(groupCount);
+  SetProjectProgress(0);
+  SetGroupProgress(0);
+  SetPtrTableProgress(0);
+  autoCloseCheck_->setChecked(autoClose_);
+  Layout();
+}
+
+void TMyProgressDialog::SetFinished(bool finished) {
+  finished_ = finished;
+  closeButton_->setEnabled(finished);
+}
+
+void TMyProgressDialog::GroupStarted(const QString& name, int total) {
+  SetFinished(false);
+  groupLabel_->setText(name);
+  groupGauge_->setMaximum(total);
+  SetGroupProgress(0);
+}
+
+void TMyProgressDialog::PtrTableStarted(const QString& name, int total) {
+  ptrTableLabel_->setText(name);
+  ptrTableGauge_->setMaximum(total);
+  SetPtrTableProgress(0);
+}
+
+void TMyProgressDialog::SetProjectProgress(int value) {
+  projectProgress_ = value;
+  projectGauge_->setValue(value);
+  Pump();
+}
+
+void TMyProgressDialog::SetGroupProgress(int value) {
+  groupProgress_ = value;
+  groupGauge_->setValue(value);
+  Pump();
+}
+
+void TMyProgressDialog::SetPtrTableProgress(int value) {
+  ptrTableProgress_ = value;
+  ptrTableGauge_->setValue(value);
+  Pump();
+}
+
+void TMyProgressDialog::ShowWhenHidden() {
+  if (isHidden()) show();
+}
+
+void TMyProgressDialog::Pump() {
+  if (sincePump_.isValid() && sincePump_.elapsed() < kPumpMilliseconds) return;
+  sincePump_.start();
+  QCoreApplication::processEvents();
+}
+
+void TMyProgressDialog::done(int result) {
+  if (!finished_) return;
+  QDialog::done(result);
+  EnableForm();
+}
+
+void TMyProgressDialog::EnableForm() {
+  if (!formToEnable_) return;
+  formToEnable_->setEnabled(true);
+  // The user goes on in the window, not in whatever had the focus before the dialog.
+  formToEnable_->activateWindow();
+}
+
+void TMyProgressDialog::closeEvent(QCloseEvent* event) {
+  if (!finished_) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+  EnableForm();
+}
+
+void TMyProgressDialog::showEvent(QShowEvent* event) {
+  Layout();
+  QDialog::showEvent(event);
+  autoCloseCheck_->setFocus();
+}
+
+}  // namespace trelvan::ui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace trelvan::ui {
+
+/// The progress of an insertion run: pointer list, group and project gauges. It refuses to close
+/// until the run is finished and then enables the window that the run disabled.
+class TMyProgressDialog final : public QDialog {
+  Q_OBJECT
+
+ public:
+  /// `autoClose` is the setting the check box edits; it must outlive the dialog.
+  TMyProgressDialog(bool& autoClose, QWidget* parent = nullptr);
+
+  /// Before a run: the project gauge only for a run over all groups; all gauges at 0.
+  void Prepare(bool showProject, const QString& projectName, int groupCount);
+  void SetFormToEnable(QWidget* form) { formToEnable_ = form; }
+  void SetFinished(bool finished);
+  bool Finished() const { return finished_; }
+
+  void GroupStarted(const QString& name, int total);
+  void PtrTableStarted(const QString& name, int total);
+  void SetProjectProgress(int value);
+  void SetGroupProgress(int value);
+  void SetPtrTableProgress(int value);
+  int ProjectProgress() const { return projectProgress_; }
+  int GroupProgress() const { return groupProgress_; }
+  int PtrTableProgress() const { return ptrTableProgress_; }
+  /// Shows the dialog when it is hidden.
+  void ShowWhenHidden();
+
+  QLabel* PtrTableLabel() const { return ptrTableLabel_; }
+  QLabel* GroupLabel() const { return groupLabel_; }
+  QLabel* ProjectLabel() const { return projectLabel_; }
+  QProgressBar* PtrTableGauge() const { return ptrTableGauge_; }
+  QProgressBar* GroupGauge() const { return groupGauge_; }
+  QProgressBar* ProjectGauge() const { return projectGauge_; }
+  QPushButton* CloseButton() const { return closeButton_; }
+  QCheckBox* AutoCloseCheck() const { return autoCloseCheck_; }
+
+  void done(int result) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  /// Lets the window system repaint, at most every 50 ms so the run is not slowed down.
+  void Pump();
+  void Layout();
+  void EnableForm();
+
+  bool& autoClose_;
+  bool finished_ = true;
+  int projectProgress_ = 0;
+  int groupProgress_ = 0;
+  int ptrTableProgress_ = 0;
+  QPointer<QWidget> formToEnable_;
+  QElapsedTimer sincePump_;
+  QLabel* ptrTableLabel_ = nullptr;
+  QProgressBar* ptrTableGauge_ = nullptr;
+  QLabel* groupLabel_ = nullptr;
+  QProgressBar* groupGauge_ = nullptr;
+  QLabel* projectLabel_ = nullptr;
+  QProgressBar* projectGauge_ = nullptr;
+  QPushButton* closeButton_ = nullptr;
+  QCheckBox* autoCloseCheck_ = nullptr;
+};
+
+}  // namespace trelvan::ui

@@ -1,0 +1,256 @@
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/run_program.h"
+#include "exchange/project_file.h"
+#include "project/project_archive.h"
+#include "ui/dialogs/insert_result_dialog.h"
+#include "ui/dialogs/progress_dialog.h"
+#include "window_test_fixture.h"
+
+namespace trelvan::ui::test {
+namespace {
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Keeps files from growing beyond a few bytes while it lives, also for root.
+class TFileSizeLimit final {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  sighandler_t previousHandler_ = nullptr;
+};
+
+/// The demo project in the window, inserting into its own copy of the destination ROM; the
+/// result dialog is recorded instead of shown.
+class InsertionWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    previousShower_ = SetInsertResultShower([this](TInsertResultDialog& dialog) {
+      resultTitle_ = dialog.windowTitle();
+      resultLines_ = dialog.Lines();
+      ++resultShown_;
+    });
+    form_->OpenFile(Demo());
+    fs::copy_file(folder_.path() / "demo_translated.rom", Destination());
+    Project().tpDestinationROM = FromUtf8(Destination().string());
+  }
+
+  void TearDown() override {
+    if (TMyProgressDialog* progress = Progress()) progress->close();
+    SetInsertResultShower(previousShower_);
+    WindowTest::TearDown();
+  }
+
+  fs::path Destination() const { return folder_.path() / "window.rom"; }
+  TMyProgressDialog* Progress() const { return form_->findChild<TMyProgressDialog*>(); }
+  void SetAutoClose(bool on) {
+    // The settings are read-only from outside; the dialog's check box edits them.
+    form_->Execute(C::MenuProjectTextInsert);
+    Progress()->AutoCloseCheck()->setChecked(on);
+    Progress()->close();
+    resultShown_ = 0;
+  }
+  size_t EntryCount() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder_.path()), {}));
+  }
+  TGroup& Group(int index) { return *Project().tpGroups.ItemAt(index); }
+
+  TInsertResultShower previousShower_;
+  QString resultTitle_;
+  QStringList resultLines_;
+  int resultShown_ = 0;
+};
+
+TEST_F(InsertionWindowTest, InsertAllWritesTheSameRomAsTheConsoleRun) {
+  TProject copy;
+  ASSERT_TRUE(ReadProjectFile(copy, FromUtf8(Demo().toStdString()), true));
+  const fs::path consoleRom = folder_.path() / "console.rom";
+  fs::copy_file(folder_.path() / "demo_translated.rom", consoleRom);
+  copy.tpDestinationROM = FromUtf8(consoleRom.string());
+  copy.tpFileName = u"console.tpx";
+  ASSERT_TRUE(WriteProjectArchive(copy));
+  const auto console = trelvan::test::RunProgram(
+      std::string(TRELVAN_BIN_DIR) + "/trelvan7", {"-i", (folder_.path() / "console.tpx").string()},
+      "", {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+  ASSERT_EQ(console.exitCode, 0) << console.output;
+
+  const std::string before = ReadBytes(Destination());
+  form_->Execute(C::MenuProjectTextInsert);
+  const std::string written = ReadBytes(Destination());
+  EXPECT_NE(written, before) << "the translation went in";
+  EXPECT_EQ(written, ReadBytes(consoleRom));
+  EXPECT_EQ(resultShown_, 0);
+  EXPECT_FALSE(Project().tpSaved);
+  EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join('\n').toStdString();
+}
+
+TEST_F(InsertionWindowTest, AGroupThatDoesNotFitGivesOneResultLineAndTheOtherGroupGoesIn) {
+  // Only the second group overflows: its single range is cut to 3 bytes.
+  TGroup& items = Group(1);
+  while (items.grBlocks.Count() > 1) items.grBlocks.Remove(items.grBlocks.ItemAt(1));
+  items.grBlocks.First()->blCount = 3;
+  const std::string before = ReadBytes(Destination());
+  form_->Execute(C::MenuProjectTextInsert);
+
+  ASSERT_EQ(resultShown_, 1);
+  EXPECT_EQ(resultTitle_, QStringLiteral("Not all text is inserted!"));
+  ASSERT_EQ(resultLines_.size(), 1) << resultLines_.join('\n').toStdString();
+  const QRegularExpression line(
+      QStringLiteral(R"(^\[Items\]: Not enough space for (\d+) \(\$([0-9A-F]+)\) bytes?\.$)"));
+  const auto match = line.match(resultLines_[0]);
+  ASSERT_TRUE(match.hasMatch()) << resultLines_[0].toStdString();
+  EXPECT_EQ(match.captured(1).toInt(), match.captured(2).toInt(nullptr, 16));
+  EXPECT_GT(match.captured(1).toInt(), 0);
+  // The script still went in, and the window is usable again.
+  EXPECT_NE(ReadBytes(Destination()), before);
+  EXPECT_TRUE(form_->isEnabled());
+  EXPECT_TRUE(Progress()->isHidden()) << "closed when not everything went in";
+}
+
+TEST_F(InsertionWindowTest, OneGroupTakesTheTreesGroupAndClearsOnlyItsRanges) {
+  const TBlock items = *Group(1).grBlocks.First();
+  // The range's last byte: the item names never reach it, so a run over Items zeroes it.
+  const auto marker = static_cast<size_t>(items.blStart + items.blCount - 1);
+  std::string rom = ReadBytes(Destination());
+  // A marker in the Items range must survive an insertion of the Script group.
+  rom[marker] = '\x5A';
+  folder_.WriteFile("window.rom", rom);
+  SelectNode(&Group(0));
+  form_->Execute(C::MenuProjectGroupTextInsert);
+  const std::string written = ReadBytes(Destination());
+  EXPECT_EQ(written[marker], '\x5A');
+  EXPECT_NE(written, rom);
+  EXPECT_EQ(Progress()->ProjectGauge()->isVisible(), false);
+
+  // Focused on the Items group: its unused bytes become 0.
+  Progress()->close();
+  SelectNode(&Group(1));
+  ASSERT_EQ(QApplication::focusWidget(), form_->Tree());
+  ASSERT_EQ(form_->Selection().selectedGroup, &Group(1));
+  form_->Execute(C::MenuProjectGroupTextInsert);
+  EXPECT_EQ(ReadBytes(Destination())[marker], '\0');
+}
+
+TEST_F(InsertionWindowTest, WithoutTheTreeFocusedOneGroupIsTheCurrentGroup) {
+  const TBlock items = *Group(1).grBlocks.First();
+  const auto marker = static_cast<size_t>(items.blStart + items.blCount - 1);
+  std::string rom = ReadBytes(Destination());
+  rom[marker] = '\x5A';
+  folder_.WriteFile("window.rom", rom);
+  form_->GroupTabs()->setCurrentIndex(1);
+  form_->StringList()->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(form_->Selection().currentGroup, &Group(1));
+  form_->Execute(C::MenuProjectGroupTextInsert);
+  EXPECT_EQ(ReadBytes(Destination())[marker], '\0');
+  EXPECT_EQ(Progress()->GroupLabel()->text(), QStringLiteral("Items"));
+  EXPECT_EQ(Progress()->PtrTableLabel()->text(), QStringLiteral("Item names"));
+}
+
+TEST_F(InsertionWindowTest, AutoCloseDecidesWhetherTheProgressStaysOpen) {
+  struct Case {
+    bool autoClose;
+    bool staysOpen;
+  } const cases[] = {{false, true}, {true, false}};
+  for (const Case& c : cases) {
+    SetAutoClose(c.autoClose);
+    form_->Execute(C::MenuProjectTextInsert);
+    TMyProgressDialog* progress = Progress();
+    EXPECT_EQ(progress->isVisible(), c.staysOpen) << c.autoClose;
+    EXPECT_EQ(form_->isEnabled(), !c.staysOpen) << "disabled until the progress closes";
+    EXPECT_EQ(resultShown_, 0);
+    EXPECT_TRUE(progress->CloseButton()->isEnabled());
+    EXPECT_EQ(form_->Settings().insertProgressAutoClose, c.autoClose);
+    if (c.staysOpen) {
+      EXPECT_TRUE(progress->isEnabled()) << "the user can reach Close";
+      EXPECT_EQ(progress->ProjectProgress(), 2);
+      EXPECT_EQ(progress->height(), 212);
+      progress->CloseButton()->click();
+      EXPECT_FALSE(progress->isVisible());
+      EXPECT_TRUE(form_->isEnabled());
+    }
+  }
+}
+
+TEST_F(InsertionWindowTest, AnUnfinishedRunCannotBeClosed) {
+  SetAutoClose(false);
+  TMyProgressDialog* progress = Progress();
+  progress->show();
+  progress->GroupStarted(QStringLiteral("Script"), 4);
+  EXPECT_FALSE(progress->CloseButton()->isEnabled());
+  progress->close();
+  EXPECT_TRUE(progress->isVisible());
+  progress->SetFinished(true);
+  progress->close();
+  EXPECT_FALSE(progress->isVisible());
+}
+
+TEST_F(InsertionWindowTest, OneGroupShrinksTheProgressByTheProjectGauge) {
+  SetAutoClose(false);
+  SelectNode(&Group(0));
+  form_->Execute(C::MenuProjectGroupTextInsert);
+  TMyProgressDialog* progress = Progress();
+  ASSERT_TRUE(progress->isVisible());
+  const int gap =
+      progress->ProjectGauge()->geometry().bottom() - progress->GroupGauge()->geometry().bottom();
+  EXPECT_GT(gap, 0);
+  EXPECT_EQ(progress->height(), 212 - gap);
+}
+
+TEST_F(InsertionWindowTest, AFailedWriteKeepsTheOldRomAndSaysSo) {
+  const std::string before = ReadBytes(Destination());
+  const size_t entriesBefore = EntryCount();
+  {
+    const TFileSizeLimit limit(16);
+    form_->Execute(C::MenuProjectTextInsert);
+  }
+  EXPECT_EQ(ReadBytes(Destination()), before);
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_TRUE(boxes_[0].startsWith(QStringLiteral("Unable to save file '")))
+      << boxes_[0].toStdString();
+  EXPECT_TRUE(form_->isEnabled());
+  EXPECT_FALSE(Project().tpSaved);
+  EXPECT_EQ(EntryCount(), entriesBefore) << "no temporary file is left";
+}
+
+TEST_F(InsertionWindowTest, AMissingDestinationIsReportedAndNothingIsWritten) {
+  fs::remove(Destination());
+  form_->Execute(C::MenuProjectTextInsert);
+  EXPECT_FALSE(fs::exists(Destination()));
+  EXPECT_EQ(boxes_.size(), 1);
+  EXPECT_TRUE(form_->isEnabled());
+  EXPECT_TRUE(Project().tpSaved);
+}
+
+}  // namespace
+}  // namespace trelvan::ui::test
