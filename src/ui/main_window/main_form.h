@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/command_rules.h"
@@ -139,7 +140,8 @@ class TMainForm final : public QMainWindow {
   void SelectStringRow(int row);
   void ClearStringView();
   void TranslateMemoChanged();
-  void ShowEncodedSize(const TPointer& pointer, const TString& string);
+  /// Shows the encoded size of the translation; its byte count, nothing without a table.
+  std::optional<int32_t> ShowEncodedSize(const TPointer& pointer, const TString& string);
   void StepString(int step);
   void SelectOnlyRow(int row);
   void MenuSearchGotoLineExecute();

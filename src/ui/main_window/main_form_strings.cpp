@@ -203,17 +203,18 @@ void TMainForm::ShowCurrentString() {
   ShowEncodedSize(*pointer, *string);
 }
 
-void TMainForm::ShowEncodedSize(const TPointer& pointer, const TString& string) {
+std::optional<int32_t> TMainForm::ShowEncodedSize(const TPointer& pointer, const TString& string) {
   const TPointerTable* list = selection_.ShownPtrTable();
   if (!pointer.pnTable2 || !list) {
     SetPanel(translateStatus_, kTranslateSizePanel, {});
-    return;
+    return std::nullopt;
   }
   const bool lineBreaks = LineBreakDisplayFlag(selection_.selectedRoot->tpFlags);
   const size_t size =
       EncodeText(*pointer.pnTable2, string.stNew, list->ptCharSize, lineBreaks, EncodeMode())
           .size();
   SetPanel(translateStatus_, kTranslateSizePanel, SizeText(size));
+  return static_cast<int32_t>(size);
 }
 
 void TMainForm::TranslateMemoChanged() {
@@ -223,13 +224,9 @@ void TMainForm::TranslateMemoChanged() {
   if (!memoTracking_ || !string || !pointer || !list) return;
   string->stNew = CoreText(translateMemo_->toPlainText());
   stringModel_->RowTextChanged(stringList_->currentIndex().row());
-  ShowEncodedSize(*pointer, *string);
-  if (pointer->pnTable2) {
-    const bool lineBreaks = LineBreakDisplayFlag(selection_.selectedRoot->tpFlags);
-    const auto size = static_cast<int32_t>(
-        EncodeText(*pointer->pnTable2, string->stNew, list->ptCharSize, lineBreaks, EncodeMode())
-            .size());
-    if (UpdateStringSizeVariables(*list, *pointer, size) && selection_.selectedData == pointer)
+  // One encoding per keystroke serves the Size panel and the "String Size" variables.
+  if (const std::optional<int32_t> size = ShowEncodedSize(*pointer, *string)) {
+    if (UpdateStringSizeVariables(*list, *pointer, *size) && selection_.selectedData == pointer)
       propertyGrid_->Rebuild();
   }
   SetSaved(selection_.selectedRoot, false);
