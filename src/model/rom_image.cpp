@@ -45,9 +45,9 @@ class TFileDescriptor final {
   int fd_;
 };
 
-/// The whole file, zero-filled up to `minimumSize`; nothing when it cannot be read or is too
-/// large for a ROM image.
-bool ReadImage(const std::u16string& fileName, int32_t minimumSize, std::vector<uint8_t>& image) {
+}  // namespace
+
+bool ReadRomFile(const std::u16string& fileName, int32_t minimumSize, std::vector<uint8_t>& image) {
   // A NUL inside the name would silently open a different, shorter path.
   if (fileName.find(u'\0') != std::u16string::npos) return false;
   // Non-blocking, so that a FIFO given as a ROM cannot hang the program before it is refused.
@@ -77,6 +77,8 @@ bool ReadImage(const std::u16string& fileName, int32_t minimumSize, std::vector<
   return true;
 }
 
+namespace {
+
 bool IsExistingFile(const std::u16string& fileName) {
   if (fileName.find(u'\0') != std::u16string::npos) return false;
   struct stat info {};
@@ -94,7 +96,7 @@ bool LoadROMImage(TProject& project, bool toList, const std::u16string& fileName
     name = project.tpSourceROM;
   }
   std::vector<uint8_t> image;
-  if (!ReadImage(name, minimumSize, image)) {
+  if (!ReadRomFile(name, minimumSize, image)) {
     ReportFileProblem(msg::LoadFileError, name, toList);
     return false;
   }

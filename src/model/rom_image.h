@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/project.h"
 
@@ -14,6 +15,11 @@ namespace trelvan {
 /// tpROM is then empty. Files larger than tpROMSize can count are refused.
 bool LoadROMImage(TProject& project, bool toList, const std::u16string& fileName,
                   int32_t minimumSize);
+
+/// The whole of a regular file no larger than a ROM image can be, zero-filled up to
+/// `minimumSize`; false (and `image` unspecified) when it cannot be read. FIFOs and folders are
+/// refused without waiting on them.
+bool ReadRomFile(const std::u16string& fileName, int32_t minimumSize, std::vector<uint8_t>& image);
 
 /// Frees the project's ROM image, if any.
 void ReleaseROMImage(TProject& project);
