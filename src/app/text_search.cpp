@@ -198,6 +198,23 @@ bool FilterContains(std::u16string_view text, std::u16string_view what, bool mat
          text.end();
 }
 
+int32_t PaneIndexOfCore(std::u16string_view text, int32_t coreIndex) {
+  int32_t pane = coreIndex;
+  const auto end = std::min(static_cast<size_t>(std::max(coreIndex, 0)), text.size());
+  // A pair counts once its CR lies before the index.
+  for (size_t i = 1; i <= end && i < text.size(); ++i)
+    if (text[i - 1] == u'\r' && text[i] == u'\n') --pane;
+  return pane;
+}
+
+int32_t CoreIndexOfPane(std::u16string_view text, int32_t paneIndex) {
+  size_t at = 0;
+  int32_t pane = 0;
+  for (; at < text.size() && pane < paneIndex; ++pane)
+    at += text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+  return static_cast<int32_t>(at) + (paneIndex - pane);
+}
+
 TFindNextResult FindNext(TProject& project, TSearchTextRec& request, const TSearchStart& start,
                          const TSearchEvents& events, TEncodeMode mode) {
   return TFindNextRun(project, request, start, events, mode).Walk();

@@ -46,6 +46,11 @@ class TTextMatcher final {
 /// The Filter's test: exact containment, or with only the letters a to z folded.
 bool FilterContains(std::u16string_view text, std::u16string_view what, bool matchCase);
 
+/// The text panes show CR LF line ends as one line feed. The index in the pane of `coreIndex`
+/// in the stored `text`, and back.
+int32_t PaneIndexOfCore(std::u16string_view text, int32_t coreIndex);
+int32_t CoreIndexOfPane(std::u16string_view text, int32_t paneIndex);
+
 /// A string of the project with the indexes the window's tabs and list know it by.
 struct TSearchPlace {
   int32_t groupIndex = -1;

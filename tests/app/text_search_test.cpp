@@ -52,6 +52,19 @@ TEST(TextMatcher, FilterFoldsOnlyLatinLetters) {
   EXPECT_FALSE(FilterContains(u"000003 x", u"", false));
 }
 
+TEST(TextMatcher, PaneIndexesCountALineEndOnce) {
+  const std::u16string text = u"ab\r\ncd\r\n\r\ne";
+  struct Case {
+    int32_t core;
+    int32_t pane;
+  };
+  // Core 3 lies inside the CR LF pair; it maps to the pane's line feed at 2.
+  const Case cases[] = {{0, 0}, {2, 2}, {3, 2}, {4, 3}, {6, 5}, {10, 7}, {11, 8}};
+  for (const Case& c : cases) EXPECT_EQ(PaneIndexOfCore(text, c.core), c.pane) << c.core;
+  const Case back[] = {{0, 0}, {2, 2}, {4, 3}, {6, 5}, {8, 6}, {10, 7}, {11, 8}};
+  for (const Case& c : back) EXPECT_EQ(CoreIndexOfPane(text, c.pane), c.core) << c.pane;
+}
+
 /// Two groups: "A" with the lists A1 (two pointers) and A2, "B" with B1.
 class FindNextTest : public ::testing::Test {
  protected:
