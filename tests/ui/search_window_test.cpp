@@ -195,6 +195,21 @@ TEST_F(SearchWindowTest, ReplaceAllWithAnEmptyReplacementDeletesEveryOccurrence)
             QStringLiteral("000001  ab "));
 }
 
+TEST_F(SearchWindowTest, SourceFilterListsTheNumberAndTheSourceText) {
+  At(0, 0, 0).stNew = u"Willkommen in Aschfurt";
+  form_->RefreshList();
+  RunDialog<TSearchTextDialog>(C::MenuSearchFind, [](TSearchTextDialog& dialog) {
+    dialog.SearchText()->setEditText(QStringLiteral("welcome TO"));
+    dialog.CaseCheckBox()->setChecked(false);
+    dialog.WholeCheckBox()->setChecked(true);
+    dialog.FilterButton()->click();
+  });
+  const QStringList lines = form_->ResultList()->stringList();
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(lines.front(), QStringLiteral("000001 Welcome to Ashford,\ntraveller./FF"));
+  EXPECT_EQ(Row(), 0);
+}
+
 TEST_F(SearchWindowTest, FilterFoldsOnlyLatinLettersAndADoubleClickOpensTheString) {
   At(0, 0, 2).stNew = u"мир и Lantern";
   At(0, 0, 5).stNew = u"МИР";
