@@ -30,6 +30,12 @@ std::u16string ClearedTranslation(const TTable* destinationTable) {
   return CodeEscapes(destinationTable->tbEnds.First()->tiCodes);
 }
 
+bool HasStringSizeVariable(const TPointerTable& list) {
+  for (const TVariable& variable : list.ptVariables.items)
+    if ((variable.vrFlags & kStringSizeFlag) != 0) return true;
+  return false;
+}
+
 bool UpdateStringSizeVariables(const TPointerTable& list, TPointer& pointer,
                                int32_t encodedLength) {
   bool changed = false;

@@ -16,6 +16,9 @@ std::u16string LineBreakCodesText(const TTable& table, bool second);
 /// escapes, or nothing without a table or terminator.
 std::u16string ClearedTranslation(const TTable* destinationTable);
 
+/// Whether a near-pointer variable of `list` is marked "String Size".
+bool HasStringSizeVariable(const TPointerTable& list);
+
 /// Writes `encodedLength` into every near-pointer variable of `list` marked "String Size", in
 /// the pointer's parameter bytes, little-endian in the variable's width (the length cut to it).
 /// Bytes beyond the parameter data are never written. True when a byte changed.

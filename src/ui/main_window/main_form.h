@@ -11,9 +11,11 @@
 
 #include "app/command_rules.h"
 #include "app/recent_files.h"
+#include "app/text_search.h"
 #include "app/window_settings.h"
 #include "model/project.h"
 #include "tables/text_codec.h"
+#include "ui/dialogs/search_dialogs.h"
 #include "ui/main_window/window_selection.h"
 
 class QAction;
@@ -103,6 +105,7 @@ class TMainForm final : public QMainWindow {
   QWidget* ValuePalette() const { return valuePalette_; }
   const TWindowSettings& Settings() const { return settings_; }
   TFileDialogs& FileDialogs() { return *fileDialogs_; }
+  const TSearchTextRec& SearchRequest() const { return search_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -194,6 +197,20 @@ class TMainForm final : public QMainWindow {
   /// current group; with `allGroups` every group of the shown project.
   void InsertText(bool allGroups);
 
+  // Search and replace
+  void MenuSearchFindActionExecute();
+  void MenuSearchFindReplaceActionExecute();
+  void MenuSearchFindNextActionExecute();
+  TSearchTextDialog* SearchDialog();
+  TReplaceTextDialog* ReplaceDialog();
+  /// The source pane's text of the open string as the core keeps it (CR LF line ends).
+  std::u16string CurrentSourceText() const;
+  /// Switches the tabs to the hit's list, opens its string and selects in the pane.
+  void ShowSearchHit(const TSearchShow& show);
+  TReplaceAnswer AskReplace();
+  /// Lists in the result list every string of the shown list that contains `text`.
+  void FilterStrings(const QString& text, bool caseSensitive, bool sourceText);
+
   void MenuProjectEmulatorSelectActionExecute();
   void RunRom(bool destination);
   void UpdateRecentFileItems();
@@ -246,6 +263,11 @@ class TMainForm final : public QMainWindow {
   QAction* recentSeparator_ = nullptr;
   std::vector<QAction*> recentItems_;
   QAction* gotoLine_ = nullptr;
+  TSearchTextRec search_;
+  TSearchHistories searchHistories_;
+  TSearchTextDialog* searchDialog_ = nullptr;
+  TReplaceTextDialog* replaceDialog_ = nullptr;
+  bool searchPaneStale_ = false;  ///< a replacement changed the open string behind its pane
   QTimer* idleTimer_ = nullptr;
   QTimer* statusTimer_ = nullptr;
 };

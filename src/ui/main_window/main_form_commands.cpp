@@ -236,6 +236,12 @@ void TMainForm::Execute(TCommand command) {
       return LoadTableFromFile(true);
     case C::MenuProjectItemsAddFromFile:
       return LoadTableFromFile(false);
+    case C::MenuSearchFind:
+      return MenuSearchFindActionExecute();
+    case C::MenuSearchFindReplace:
+      return MenuSearchFindReplaceActionExecute();
+    case C::MenuSearchFindNext:
+      return MenuSearchFindNextActionExecute();
     case C::MenuEditUndo:
     case C::MenuEditCut:
     case C::MenuEditCopy:

@@ -294,12 +294,17 @@ int32_t LocMessageDlg(const QString& text, int32_t kind, uint16_t buttons, int32
 
 int32_t LocMessageDlgPosHelp(const QString& text, int32_t kind, uint16_t buttons,
                              [[maybe_unused]] int32_t helpContext, int32_t x, int32_t y) {
-  // A guarded pointer: the owner window may take the box with it while it runs.
-  const QPointer<TLocMessageForm> box(CreateLocMessageDialog(text, kind, buttons));
-  const auto freeBox = qScopeGuard([&box] { delete box.data(); });
+  TLocMessageForm* box = CreateLocMessageDialog(text, kind, buttons);
   // The box centres itself; only the edges asked for move.
   if (x >= 0) box->move(x, box->y());
   if (y >= 0) box->move(box->x(), y);
+  return ShowLocMessageForm(box);
+}
+
+int32_t ShowLocMessageForm(TLocMessageForm* formBox) {
+  // A guarded pointer: the owner window may take the box with it while it runs.
+  const QPointer<TLocMessageForm> box(formBox);
+  const auto freeBox = qScopeGuard([&box] { delete box.data(); });
   if (TMessageBoxAnswerer answerer = Answerer()) return answerer(*box);
   const int32_t answer = box->exec();
   return box ? answer : mrCancel;

@@ -95,6 +95,9 @@ QString GetButtonCaption(int32_t button);
 /// A new box owned by the active window, not yet shown; the caller places, shows and frees it.
 TLocMessageForm* CreateLocMessageDialog(const QString& text, int32_t kind, uint16_t buttons);
 
+/// Shows a box the caller built and placed, modally, and frees it; the answer as LocMessageDlg.
+int32_t ShowLocMessageForm(TLocMessageForm* box);
+
 /// Shows a box modally, centred on the screen, and returns the answer of the button pressed
 /// (Cancel when the box is closed through its frame).
 int32_t LocMessageDlg(const QString& text, int32_t kind, uint16_t buttons, int32_t helpContext = 0);
