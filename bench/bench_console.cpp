@@ -2,7 +2,8 @@
 // group of N strings behind 4-byte pointers with one insert range, timed from the spawn to the
 // child's exit, with the child's peak memory. 2,000,000 strings only when
 // TRELVAN_BENCH_HUGE=1 (building that project takes a while). TRELVAN_BENCH_KEEP=1 keeps the
-// projects in the temporary folder, to profile the program on them.
+// projects in the temporary folder, to profile the program on them. TRELVAN_BENCH_PROGRAM names
+// another build of the program (beside its own Lib/) to compare with.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -84,11 +85,10 @@ struct ConsoleProject {
   size_t textBytes = 0;  ///< originals plus translations (two bytes a character) in memory
 };
 
-/// Writes the ROMs and the project of N strings once per N, into a temporary folder.
-ConsoleProject MakeProject(int32_t n) {
+/// Writes the ROMs and the project of N strings into `folder`.
+ConsoleProject MakeProject(int32_t n, const fs::path& folder) {
   ConsoleProject made;
-  made.folder = fs::temp_directory_path() /
-                ("trelvan-bench-console-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+  made.folder = folder;
   fs::create_directories(made.folder);
   made.file = made.folder / "console.tpx";
 
@@ -156,11 +156,27 @@ std::map<int32_t, ConsoleProject>& Projects() {
   return projects;
 }
 
+/// The project is made in a child process: the peak memory the kernel reports for a spawned
+/// program includes the memory of the process that spawned it, so this one stays small.
 const ConsoleProject& ProjectOf(int32_t n) {
   auto& projects = Projects();
   auto found = projects.find(n);
-  if (found == projects.end()) found = projects.emplace(n, MakeProject(n)).first;
-  return found->second;
+  if (found != projects.end()) return found->second;
+  ConsoleProject made;
+  made.folder = fs::temp_directory_path() /
+                ("trelvan-bench-console-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+  made.file = made.folder / "console.tpx";
+  const fs::path sizes = made.folder / "sizes.txt";
+  const pid_t child = fork();
+  if (child == 0) {
+    const ConsoleProject written = MakeProject(n, made.folder);
+    std::ofstream(sizes) << written.romBytes << ' ' << written.textBytes;
+    _exit(0);
+  }
+  int status = 0;
+  if (child > 0) waitpid(child, &status, 0);
+  std::ifstream(sizes) >> made.romBytes >> made.textBytes;
+  return projects.emplace(n, made).first->second;
 }
 
 struct ChildRun {
@@ -172,7 +188,8 @@ struct ChildRun {
 
 /// Runs the console insertion with its output going to `output`.
 ChildRun RunConsole(const ConsoleProject& project, const fs::path& output) {
-  const std::string program = TRELVAN_BIN_DIR "/trelvan7";
+  const char* chosen = std::getenv("TRELVAN_BENCH_PROGRAM");
+  const std::string program = chosen ? chosen : TRELVAN_BIN_DIR "/trelvan7";
   const std::string file = project.file.string();
   const std::string out = output.string();
   char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("-i"),
