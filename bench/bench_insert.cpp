@@ -176,6 +176,49 @@ BENCHMARK(BM_InsertGroupText)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+/// First fit in a large table without seek-same at alignment 2 over many uneven ranges: every
+/// string used to walk the whole free list, which grows with the strings placed.
+void BM_FirstFitPlacement(benchmark::State& state) {
+  if (Plugins().Empty()) {
+    state.SkipWithError("standard.tpl not found in " TRELVAN_BIN_DIR "/Lib");
+    return;
+  }
+  const auto n = int32_t(state.range(0));
+  std::mt19937 rng(7u + uint32_t(n));
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  TProject project;
+  TGroup* group = project.tpGroups.Add();
+  group->grName = u"FirstFit";
+  group->grPlugin = u"standard.tpl";
+  TPointerTable* table = group->AddPtrTable();
+  table->ptName = u"Align2";
+  table->SetPointerSize(4);
+  table->SetAlignment(2);
+  table->ptSeekSame = false;
+  int64_t total = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    TPointer* pointer = table->ptPointers.Add();
+    pointer->pnPos = pointer->pnInsertPos = 4 * i;
+    const std::string text(size_t(uniform(3, 60)), char('a' + i % 26));
+    pointer->pnStrings.Add()->stOriginal = text;
+    total += int64_t(text.size()) + 1;
+  }
+  int64_t start = 4 * int64_t(n) + 1;
+  for (int32_t r = 0; r < n / 8; ++r) {
+    TBlock* block = group->grBlocks.Add();
+    block->blStart = int32_t(start);
+    block->blCount = uniform(8, int(16 * total / n));
+    start += block->blCount + 3;
+  }
+  project.tpROM.assign(size_t(start), 0);
+  for (auto _ : state) benchmark::DoNotOptimize(InsertGroupText(*group, project, Plugins()));
+}
+BENCHMARK(BM_FirstFitPlacement)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void BM_Containment(benchmark::State& state) {
   BenchGroup g(int32_t(state.range(0)));
   const auto views = SortedLikeTheEngine(g);

@@ -3,7 +3,9 @@
 # otherwise the console insertion of the bundled demo project.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" "$root/build"
+# Only what the program needs: trelvan7 brings the window program with it when the front end
+# is configured. The tests are built by scripts/test.sh.
+TRELVAN_TARGETS="trelvan7 trelvan_std_plugins trelvan_demo" "$root/scripts/setup.sh" "$root/build"
 bin="$root/build/bin"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # With nothing named, a newcomer sees the demo project at once.

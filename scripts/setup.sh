@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (when missing), then configures and builds.
 # Usage: scripts/setup.sh [build-dir] [extra cmake arguments...]
+# TRELVAN_TARGETS="a b ..." builds only those targets (and what they need) instead of all.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -21,4 +22,6 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
-cmake --build "$build" -j "$(nproc)"
+targets=()
+[ -n "${TRELVAN_TARGETS:-}" ] && read -ra targets <<<"$TRELVAN_TARGETS"
+cmake --build "$build" -j "$(nproc)" ${targets[@]:+--target "${targets[@]}"}

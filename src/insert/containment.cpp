@@ -159,7 +159,7 @@ class ShortStrings final {
           keys_[slot] = key;
           owners_[slot] = k;
           Starts& starts = StartsOf(s);
-          if (starts.bits.empty()) starts.bits.assign(kStartBits / 64, 0);
+          if (starts.bits.empty()) starts.bits.assign(((uint32_t{1} << startBitCount_) + 63) / 64, 0);
           const uint32_t bit = StartBit(s);
           starts.bits[bit >> 6] |= uint64_t{1} << (bit & 63);
           ++starts.counts[bit];
@@ -204,8 +204,12 @@ class ShortStrings final {
   }
 
  private:
-  static constexpr int32_t kStartBitCount = 22;
-  static constexpr uint32_t kStartBits = 1u << kStartBitCount;
+  /// Bits of the start filters: about 1024 a wanted string, so a few strings do not pay for
+  /// clearing filters made for millions.
+  static int32_t StartBitCountFor(size_t wanted) {
+    const auto bits = static_cast<int32_t>(std::bit_width(std::max<size_t>(wanted, 1) * 1024));
+    return std::clamp(bits, 10, 22);
+  }
 
   /// A bit set of the hashed starts of the strings still looked for, with a count per bit.
   struct Starts {
@@ -216,8 +220,8 @@ class ShortStrings final {
 
   static uint32_t Load24(Bytes p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
   /// The bit of a start from its (already mixed) hash; gram hashes are reused as they are.
-  static uint32_t StartBit(uint32_t hash) { return hash >> (32 - kStartBitCount); }
-  static uint32_t StartBit(std::string_view s) {
+  uint32_t StartBit(uint32_t hash) const { return hash >> (32 - startBitCount_); }
+  uint32_t StartBit(std::string_view s) const {
     const Bytes p = Data(s);
     return StartBit(s.size() == 3 ? Mix32(Load24(p)) : Mix32(Load32(p)));
   }
@@ -253,6 +257,7 @@ class ShortStrings final {
 
   const std::vector<std::string_view>& strings_;
   std::vector<int32_t> wanted_;  ///< in list order
+  const int32_t startBitCount_ = StartBitCountFor(wanted_.size());
   size_t next_ = 0;              ///< first wanted string that a later string may still hold
   size_t live_ = 0;              ///< wanted strings still in the filters
   std::array<int32_t, 256> singles_{};

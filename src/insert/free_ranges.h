@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <list>
+#include <vector>
 
 #include "model/group.h"
 
@@ -17,6 +18,10 @@ struct TFreeRange {
 /// room is taken, with the "current range" that text-direct pointer tables fill in turn.
 /// The current range starts as the first insert range of the group; once an entry is placed it
 /// moves into this list, and CurrentToNext follows whichever list holds it.
+///
+/// The list is cut into chunks of a few dozen ranges, each knowing the largest count and the span
+/// of its ranges, so placing a string looks only into chunks that can take it instead of walking
+/// a list that grows with every string placed.
 class TFreeRanges final {
  public:
   explicit TFreeRanges(const TBlocks& groupBlocks);
@@ -30,7 +35,8 @@ class TFreeRanges final {
   /// `length` bytes; that place is reserved and returned. -1 when no range has room.
   int32_t TakeFirstFit(int32_t length, int32_t alignment);
 
-  const std::list<TFreeRange>& Ranges() const { return ranges_; }
+  /// The ranges in list order.
+  std::vector<TFreeRange> Ranges() const;
 
   bool HasCurrent() const { return currentBlock_ || currentIsFree_; }
   int32_t CurrentStart() const;
@@ -41,10 +47,30 @@ class TFreeRanges final {
   void CurrentToNext();
 
  private:
-  using Iterator = std::list<TFreeRange>::iterator;
+  struct TChunk;
+  struct TNode {
+    TFreeRange range;
+    std::list<TChunk>::iterator chunk;
+  };
+  using Iterator = std::list<TNode>::iterator;
+  struct TChunk {
+    std::vector<Iterator> nodes;  ///< in list order
+    int32_t maxCount = 0;
+    int64_t minStart = 0;  ///< span of the non-empty ranges: only they can hold a start
+    int64_t maxEnd = 0;
+  };
+  using ChunkIterator = std::list<TChunk>::iterator;
+
+  /// Cuts range `at` of `chunk` for a reservation of [a, end); returns where looking goes on
+  /// in the chunk.
+  size_t Cut(ChunkIterator chunk, size_t at, int32_t a, int64_t end);
+  void Refresh(TChunk& chunk);
+  /// Splits a chunk that grew too large; drops one that became empty.
+  void Rebalance(ChunkIterator chunk);
 
   const TBlocks& groupBlocks_;
-  std::list<TFreeRange> ranges_;
+  std::list<TNode> ranges_;
+  std::list<TChunk> chunks_;
   const TBlock* currentBlock_ = nullptr;  ///< the current range while it is a group record
   Iterator currentFree_;                  ///< the current range once it is one of ours
   bool currentIsFree_ = false;

@@ -23,18 +23,29 @@ std::string TGroupTextWriter::Encode() const {
 }
 
 void TGroupTextReader::Load(std::string_view bytes, uint32_t codePage) {
-  lines_.SetCodePage(codePage);
-  lines_.LoadFromBytes_BOM(bytes, false);
+  TCodePagedStringList decoder(codePage);
+  text_ = decoder.DecodeBytes_BOM(bytes, false);
   cursor_ = 0;
+}
+
+std::u16string_view TGroupTextReader::NextLine() {
+  const std::u16string_view text(text_);
+  size_t end = cursor_;
+  while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+  const std::u16string_view line = text.substr(cursor_, end - cursor_);
+  cursor_ = end + 1;
+  if (end < text.size() && text[end] == u'\r' && cursor_ < text.size() && text[cursor_] == u'\n')
+    ++cursor_;
+  return line;
 }
 
 std::u16string TGroupTextReader::Next() {
   std::u16string text;
   bool first = true;
-  while (cursor_ < lines_.Count()) {
-    const std::u16string& line = lines_[cursor_++];
+  while (!AtEnd()) {
+    const std::u16string_view line = NextLine();
     if (line == kEndLine) {
-      ++cursor_;  // the empty line after "{END}"
+      if (!AtEnd()) NextLine();  // the empty line after "{END}"
       break;
     }
     if (!first) text += u"\r\n";

@@ -36,11 +36,16 @@ class TGroupTextReader final {
   std::u16string Next();
   /// Passes over up to `count` texts; stops early at the end of the member.
   void Skip(int64_t count);
-  bool AtEnd() const { return cursor_ >= lines_.Count(); }
+  bool AtEnd() const { return cursor_ >= text_.size(); }
 
  private:
-  TCodePagedStringList lines_;
-  int32_t cursor_ = 0;
+  /// The line at the cursor (split at CR LF, CR or LF), moving the cursor past its line end.
+  std::u16string_view NextLine();
+
+  // Lines are cut out of the decoded text as they are read: a member of a large script holds
+  // millions of them.
+  std::u16string text_;
+  size_t cursor_ = 0;
 };
 
 }  // namespace trelvan

@@ -22,8 +22,12 @@ uint32_t TCodePagedStringList::FlagsCodePage() const {
 }
 
 void TCodePagedStringList::LoadFromBytes_BOM(std::string_view bytes, bool withBOM) {
+  SetText(DecodeBytes_BOM(bytes, withBOM));
+}
+
+std::u16string TCodePagedStringList::DecodeBytes_BOM(std::string_view bytes, bool withBOM) {
   const uint32_t flags = TextFlags(FlagsCodePage(), FLoadWithBOM, withBOM);
-  SetText(ReadCodePagedText(bytes, flags, &FLastCodePage));
+  return ReadCodePagedText(bytes, flags, &FLastCodePage);
 }
 
 std::string TCodePagedStringList::SaveToBytes_BOM(bool withBOM) const {

@@ -34,6 +34,8 @@ class TCodePagedStringList : public TWideStringList {
   /// Reads with the code page, the signature bit when LoadWithBOM and the explicit bit when
   /// `withBOM`; splits the text at CR LF, CR or LF.
   void LoadFromBytes_BOM(std::string_view bytes, bool withBOM) override;
+  /// The text LoadFromBytes_BOM would split, for readers that walk the lines themselves.
+  std::u16string DecodeBytes_BOM(std::string_view bytes, bool withBOM);
   /// Saves with `withBOM` = SaveWithBOM.
   std::string SaveToBytes() const override { return SaveToBytes_BOM(FSaveWithBOM); }
   /// Every line followed by CR LF, written with the code page, the signature bit when

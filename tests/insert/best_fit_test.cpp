@@ -94,6 +94,22 @@ TEST(BlockSort, SortsOnlyTheGivenRange) {
   EXPECT_EQ(blocks[3].tbCount, 7);
 }
 
+TEST(BestFit, AnExactFitIsTakenAtOnce) {
+  TPointerTable table;
+  table.SetPointerSize(2);
+  table.ptSeekSame = true;
+  auto strings = StringsOfLengths({10, 5});
+  for (auto& s : strings) s.PtrTbl = &table;
+  // Blocks of 10 and 50 bytes; the 5-byte string still waits. The 10-byte string leaves
+  // nothing in the 10-byte block, which is taken without looking on for the waiting one.
+  TBestFit fit({{0x500, 50}, {0x100, 10}}, strings);
+  fit.FindSmallest();
+  ASSERT_EQ(fit.SmallestIndex(), 1);
+  EXPECT_EQ(fit.Allocate(0), 0x100);
+  EXPECT_EQ(fit.Blocks()[0].tbCount, 0);
+  EXPECT_EQ(fit.Allocate(1), 0x500);
+}
+
 TEST(InsertEngine, TheSortDecidesWhichOfTwoEqualStringsHoldsAShorterOne) {
   test::InsertFixture f;
   f.AddBlock(0x100, 0x20);

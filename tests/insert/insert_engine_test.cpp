@@ -439,6 +439,55 @@ TEST(InsertEngine, NearDataIsWrittenForEveryPointer) {
   EXPECT_EQ(f.project.tpROM[0x05], 0x66);
 }
 
+TEST(InsertEngine, TheSlotIsTheLengthRoundedUpToTheAlignment) {
+  struct Case {
+    const char* name;
+    bool seekSame;
+    int32_t rangeCount;
+    int32_t missing;  ///< -1: it fits
+  };
+  // "ABC" at alignment 2 needs a 4-byte slot.
+  const Case cases[] = {
+      {"best fit, 3-byte range", true, 3, 4},
+      {"first fit, 3-byte range", false, 3, 4},
+      {"best fit, 4-byte range", true, 4, -1},
+      {"first fit, 4-byte range", false, 4, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InsertFixture f;
+    HookLog hooks;
+    f.AddBlock(0x100, c.rangeCount);
+    TPointerTable* table = f.AddTable(u"T", 2, c.seekSame);
+    TPointer* p = f.AddPointer(table, 0x00, "ABC");
+    EXPECT_EQ(f.Run(), c.missing < 0);
+    if (c.missing < 0) {
+      EXPECT_EQ(p->pnPtr, 0x100);
+      EXPECT_EQ(f.Bytes(0x100, 3), "ABC");
+      EXPECT_TRUE(hooks.StartingWith("space").empty());
+    } else {
+      EXPECT_EQ(p->pnPtr, -1);
+      EXPECT_EQ(f.Bytes(0x100, 3), std::string(3, '\0'));
+      EXPECT_EQ(hooks.StartingWith("space"),
+                std::vector<std::string>{"space Main " + std::to_string(c.missing)});
+    }
+  }
+}
+
+TEST(InsertEngine, TextAndPointerEndingOnTheLastByteOfTheImageAreWritten) {
+  for (bool seekSame : {true, false}) {
+    SCOPED_TRACE(seekSame ? "best fit" : "first fit");
+    InsertFixture f(0x200);
+    f.AddBlock(0x1FC, 4);
+    TPointerTable* table = f.AddTable(u"T", 1, seekSame);
+    TPointer* p = f.AddPointer(table, 0x1FA, "WXYZ");
+    EXPECT_TRUE(f.Run());
+    EXPECT_EQ(p->pnPtr, 0x1FC);
+    EXPECT_EQ(f.Bytes(0x1FC, 4), "WXYZ");
+    EXPECT_EQ(f.Word(0x1FA), 0x1FC);
+  }
+}
+
 TEST(InsertEngine, PointersOutsideTheImageAreNotWritten) {
   InsertFixture f(0x200);
   f.AddBlock(0x100, 0x10);

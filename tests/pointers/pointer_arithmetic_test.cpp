@@ -381,6 +381,54 @@ TEST(BoundsTest, WritesOutsideTheImageTouchNothing) {
   }
 }
 
+TEST(BoundsTest, PointerEndingOnTheLastByteIsReadAndWritten) {
+  struct Case {
+    const char* name;
+    TableSetup setup;
+    int32_t position;
+  };
+  // Each pointer's last byte is byte 15 of a 16-byte image.
+  const Case cases[] = {
+      {"code 1", {.size = 1}, 15},
+      {"code 2", {.size = 2}, 14},
+      {"code 3 big-endian", {.size = 3, .bigEndian = true}, 13},
+      {"code 4", {.size = 4}, 12},
+      {"code 4 split, high word last", {.size = 4, .split = true, .interval = 11}, 3},
+      {"code 2 split, high byte last", {.size = 2, .split = true, .interval = 12}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPointerTable table;
+    Apply(table, c.setup);
+    std::vector<uint8_t> rom(16, 0xEE);
+    const bool written = c.setup.split
+                             ? WriteSplitPointer(table, rom, c.setup.interval, c.position, 0x0B, 0)
+                             : WritePointer(table, rom, c.position, c.position, 0x0B, 0);
+    ASSERT_TRUE(written);
+    EXPECT_NE(rom[15], 0xEE) << "the last byte carries part of the pointer";
+    const TTextOffset found = TextOffset(table, rom, c.position, 0);
+    EXPECT_TRUE(found.valid);
+    EXPECT_EQ(found.pointer, 0x0B);
+  }
+}
+
+TEST(NearDataTest, BlockEndingOnTheLastByteIsReadAndWritten) {
+  TPointerTable table;
+  Apply(table, {.size = 2, .interval = 3});
+  table.ptVariables.vrBeforeBytes = 1;
+  table.ptVariables.items.Add();
+  // before at 11, pointer at 12..13, after part at 14..15: the block ends on the last byte.
+  const auto rom = RomWith(16, 11, {0xB0, 0, 0, 0xA1, 0xA2});
+  EXPECT_EQ(ReadNearData(table, rom, 12), std::string("\xA1\xA2\xB0"));
+
+  TPointer pointer;
+  pointer.pnInsertPos = 12;
+  pointer.pnParamData = "\xA1\xA2\xB0";
+  std::vector<uint8_t> out(16, 0);
+  EXPECT_TRUE(WriteNearData(table, out, pointer));
+  EXPECT_EQ(out, rom);
+}
+
 TEST(NearDataTest, ReadsAfterThenBeforeAndWritesBack) {
   TPointerTable table;
   Apply(table, {.size = 2, .interval = 4});

@@ -57,6 +57,27 @@ TEST(GroupTextTest, ReadsHandWrittenBlocks) {
   EXPECT_EQ(reader.Next(), u"");
 }
 
+TEST(GroupTextTest, LinesEndAtCrLfCrOrLf) {
+  struct Case {
+    const char* bytes;
+    std::vector<std::u16string> texts;
+  };
+  const Case cases[] = {
+      {"a\rb\n{END}\n\nc\r\n", {u"a\r\nb", u"c"}},
+      {"a\n\rb\r{END}\r\rc", {u"a\r\n\r\nb", u"c"}},
+      {"a\r\n\r\n{END}\r\n", {u"a\r\n"}},
+      {"{END}", {u""}},
+      {"a\n", {u"a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    TGroupTextReader reader;
+    reader.Load(c.bytes, 65001);
+    for (const std::u16string& text : c.texts) EXPECT_EQ(reader.Next(), text);
+    EXPECT_TRUE(reader.AtEnd());
+  }
+}
+
 TEST(GroupTextTest, SkipPassesOverWholeTextsAndStopsAtTheEnd) {
   TGroupTextWriter writer(65001);
   for (const char16_t* text : {u"a", u"b\r\nb", u"c", u"d"}) writer.Add(text);
