@@ -134,10 +134,11 @@ bool TreeItemCommand(TCommand command, const TCommandState& state) {
                   TNodeKind::PointerListsFolder, TNodeKind::TerminatorsFolder,
                   TNodeKind::LineBreaksFolder, TNodeKind::CharactersFolder, TNodeKind::TableEntry});
     case TCommand::MenuProjectItemsAddFromFile:
-      return TreeNodeIs(state,
-                        {TNodeKind::PointerList, TNodeKind::TablesFolder, TNodeKind::GroupsFolder,
-                         TNodeKind::PointerListsFolder, TNodeKind::TerminatorsFolder,
-                         TNodeKind::LineBreaksFolder, TNodeKind::CharactersFolder});
+      // The insert ranges too: what Save To File writes of them must come back in.
+      return TreeNodeIs(state, {TNodeKind::PointerList, TNodeKind::TablesFolder,
+                                TNodeKind::GroupsFolder, TNodeKind::PointerListsFolder,
+                                TNodeKind::InsertRangesFolder, TNodeKind::TerminatorsFolder,
+                                TNodeKind::LineBreaksFolder, TNodeKind::CharactersFolder});
     case TCommand::MenuProjectItemUp:
       return MoveItemCommand(state, state.treeNodeHasPrevious);
     case TCommand::MenuProjectItemDown:

@@ -27,6 +27,9 @@ std::u16string JoinStringBlocks(const std::vector<std::u16string>& translations)
       text += line;
       text += u"\r\n";
     }
+    // A text ending in a line break needs the empty line after it, or the break is lost.
+    if (!translation.empty() && (translation.back() == u'\r' || translation.back() == u'\n'))
+      text += u"\r\n";
     text += kEndLine;
     text += u"\r\n\r\n";
   }

@@ -4,6 +4,7 @@
 
 #include "app/table_lookup.h"
 #include "model/project_lifecycle.h"
+#include "support/paths.h"
 #include "tables/table_items.h"
 
 namespace trelvan {
@@ -85,6 +86,17 @@ std::u16string NewGroupName(const TGroups& groups) {
 
 std::u16string NewPointerListName(const TPointerTables& lists) {
   return FirstFreeNameIn(lists, u"List", [](const TPointerTable& l) { return l.ptName; });
+}
+
+std::u16string TableNameForFile(const TTables& tables, std::u16string_view fileName) {
+  const std::u16string base = ChangeFileExt(ExtractFileName(fileName), u"");
+  const auto taken = [&tables](const std::u16string& name) {
+    for (const TTable& table : tables) {
+      if (table.tbName == name) return true;
+    }
+    return false;
+  };
+  return taken(base) ? FirstFreeName(base, taken) : base;
 }
 
 TProject* AddNewProject(TProjects& projects) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "app/tree_node_ref.h"
 #include "model/group.h"
@@ -16,6 +17,9 @@ std::u16string NewProjectName(const TProjects& projects);
 std::u16string NewTableName(const TTables& tables);
 std::u16string NewGroupName(const TGroups& groups);
 std::u16string NewPointerListName(const TPointerTables& lists);
+/// The name of a table read from `fileName`: the file's name without folder and extension, or
+/// the first of name1, name2, ... no table has when a table has it already.
+std::u16string TableNameForFile(const TTables& tables, std::u16string_view fileName);
 
 /// Appends an unsaved, file-less project with the next free name and UTF-8 as code page.
 TProject* AddNewProject(TProjects& projects);

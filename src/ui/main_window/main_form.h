@@ -11,6 +11,7 @@
 
 #include "app/command_rules.h"
 #include "app/recent_files.h"
+#include "app/text_exchange.h"
 #include "app/text_search.h"
 #include "app/window_settings.h"
 #include "model/project.h"
@@ -151,10 +152,6 @@ class TMainForm final : public QMainWindow {
   void EditCommand(TCommand command);
   void ClearSelectedStrings();
   std::vector<int> SelectedStringRows() const;
-  /// Copy and Cut of the selected strings as text blocks; a cut string keeps its terminator.
-  void CopySelectedStrings(bool cut);
-  /// Paste of text blocks into the strings from the first selected one on.
-  void PasteIntoStrings(const QString& text);
   void ResultListDoubleClick(const QModelIndex& index);
 
   // Commands
@@ -187,10 +184,25 @@ class TMainForm final : public QMainWindow {
   void ReworkPointerList(TCommand command);
   void ReloadSourceText();
   void RestoreSourceText();
-  /// Load From File (`replace`) and Add From File on a table, a table folder or the Tables
-  /// folder of the tree.
-  void LoadTableFromFile(bool replace);
   void MenuHelpAboutActionExecute();
+
+  // Text exchange: the clipboard, text files and the CSV export
+  /// The focused element of the window with the selection it works on.
+  TExchangeTarget ExchangeTarget() const;
+  /// Lets go of every view of pointers and strings before the core may free some.
+  void ReleaseStringViews();
+  /// Shows again what an exchange changed; `released` views come back in any case.
+  void ShowExchange(TProject* project, const TExchangeResult& result, bool released);
+  /// Cut and Copy where no text control has the focus; a tree node is emptied only when the
+  /// user agrees.
+  void CopyStringData(bool cut);
+  void PasteStringData(const QString& text);
+  /// Load From File (`replace`) and Add From File.
+  void LoadFromFile(bool replace);
+  void SaveToFile();
+  void SaveSourceText();
+  void CopySourceText();
+  void ExportBilingualCsv();
 
   // Insertion into the destination ROM
   /// Recalculate And Insert: the tree's group when the tree has the focus on one, else the

@@ -13,7 +13,6 @@
 #include <QTextEdit>
 
 #include "app/message_line.h"
-#include "app/string_blocks.h"
 #include "app/translation_edit.h"
 #include "app/tree_additions.h"
 #include "exchange/project_patch.h"
@@ -23,7 +22,6 @@
 #include "support/format.h"
 #include "support/paths.h"
 #include "support/sinks.h"
-#include "tables/external_table_file.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/param_dialog.h"
 #include "ui/main_window/main_actions.h"
@@ -65,18 +63,6 @@ TTextControlState TextControlState(QWidget* focus) {
     state.canUndo = rich->document()->isUndoAvailable();
   }
   return state;
-}
-
-// The file's name, or name1, name2, ... when a table has it already.
-std::u16string UniqueTableName(const TProject& project, const std::u16string& base) {
-  const auto taken = [&project](const std::u16string& name) {
-    for (const TTable& table : project.tpTables)
-      if (table.tbName == name) return true;
-    return false;
-  };
-  std::u16string name = base;
-  for (int n = 1; taken(name); ++n) name = base + FromQString(QString::number(n));
-  return name;
 }
 
 bool HasPointers(const TGroup* group) {
@@ -233,15 +219,23 @@ void TMainForm::Execute(TCommand command) {
       settings_.fewestBytes = actions_->Action(C::MenuOptionsFewestBytes)->isChecked();
       return ShowCurrentString();
     case C::MenuEditLoad:
-      return LoadTableFromFile(true);
+      return LoadFromFile(true);
     case C::MenuProjectItemsAddFromFile:
-      return LoadTableFromFile(false);
+      return LoadFromFile(false);
     case C::MenuSearchFind:
       return MenuSearchFindActionExecute();
     case C::MenuSearchFindReplace:
       return MenuSearchFindReplaceActionExecute();
     case C::MenuSearchFindNext:
       return MenuSearchFindNextActionExecute();
+    case C::MenuEditSave:
+      return SaveToFile();
+    case C::TabsSourceSaveToFile:
+      return SaveSourceText();
+    case C::TabsCopySourceText:
+      return CopySourceText();
+    case C::Export:
+      return ExportBilingualCsv();
     case C::MenuEditUndo:
     case C::MenuEditCut:
     case C::MenuEditCopy:
@@ -295,12 +289,12 @@ void TMainForm::EditCommand(TCommand command) {
       return;
     }
   }
+  if (command == C::MenuEditCopy || command == C::MenuEditCut)
+    return CopyStringData(command == C::MenuEditCut);
+  if (command == C::MenuEditPaste) return PasteStringData(QGuiApplication::clipboard()->text());
   if (focus != stringList_) return;
   if (command == C::MenuEditSelectAll) return stringList_->selectAll();
   if (command == C::MenuEditClear) return ClearSelectedStrings();
-  if (command == C::MenuEditCopy || command == C::MenuEditCut)
-    return CopySelectedStrings(command == C::MenuEditCut);
-  if (command == C::MenuEditPaste) return PasteIntoStrings(QGuiApplication::clipboard()->text());
 }
 
 void TMainForm::ReportMessage(int kind, const QString& source, int line, bool toList,
@@ -364,55 +358,6 @@ void TMainForm::MenuFileCreatePatchActionExecute() {
     return;
   }
   ReportMessage(mkInformation, {}, -1, true, tr("Patch written: %1").arg(file));
-}
-
-void TMainForm::LoadTableFromFile(bool replace) {
-  TProject* project = ShownProject();
-  const QModelIndex node = tree_->currentIndex();
-  if (!project || !node.isValid() || QApplication::focusWidget() != tree_) return;
-  const TNodeKind kind = TProjectTreeModel::KindOf(node);
-  TTable* table = nullptr;
-  TableLoadMode mode = tlAll;
-  switch (kind) {
-    case TNodeKind::Table:
-      table = static_cast<TTable*>(TProjectTreeModel::DataOf(node));
-      break;
-    case TNodeKind::TerminatorsFolder:
-      mode = tlEnds;
-      break;
-    case TNodeKind::LineBreaksFolder:
-      mode = tlBreaks;
-      break;
-    case TNodeKind::CharactersFolder:
-      mode = tlChars;
-      break;
-    case TNodeKind::TablesFolder:
-      break;
-    default:
-      return;  // strings, pointer lists and ranges come in through the text exchange
-  }
-  if (mode != tlAll) table = static_cast<TTable*>(TProjectTreeModel::DataOf(node.parent()));
-  const QString file = fileDialogs_->OpenFileName(
-      TFileKind::Table, {},
-      LocalizedText(u"TablesFilter", u"TBL files (*.tbl)|*.tbl|Any files (*.*)|*.*"));
-  if (file.isEmpty()) return;
-  messageArea_->ClearAndHide();
-  const std::u16string fileName = FromQString(file);
-  std::unique_ptr<TTable> added;
-  if (kind == TNodeKind::TablesFolder) {
-    added = std::make_unique<TTable>();
-    added->tbName = UniqueTableName(*project, ChangeFileExt(ExtractFileName(fileName), u""));
-    table = added.get();
-  }
-  if (!table || !LoadExternalTableFile(*table, fileName, project->GetCodePage(), mode, replace)) {
-    LocMessageDlg(ToQString(FormatW(GetMessageText(msg::LoadFileError), {fileName})), mtError,
-                  kButtonsOK);
-    return;
-  }
-  if (added) selection_.selectedData = project->tpTables.Add(std::move(added));
-  SetSaved(project, false);
-  RefreshTree(IndexOfProject(project));
-  tree_->expand(tree_->currentIndex());
 }
 
 void TMainForm::MenuOptionsFontActionExecute() {

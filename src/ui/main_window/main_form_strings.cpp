@@ -1,5 +1,4 @@
 // The string list and the two text panes.
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -11,7 +10,6 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "app/string_blocks.h"
 #include "app/translation_edit.h"
 #include "loc/message_table.h"
 #include "model/string_codec.h"
@@ -47,19 +45,6 @@ void SetPanel(QStatusBar* bar, int index, const QString& text) {
 
 QString SizeText(size_t bytes) {
   return ToQString(FormatW(GetMessageText(msg::ConvertedTextSize), {static_cast<int32_t>(bytes)}));
-}
-
-// The core keeps CR LF line ends; the text panes use bare line feeds.
-QString PaneText(const std::u16string& text) {
-  QString pane = ToQString(text);
-  pane.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return pane;
-}
-
-std::u16string CoreText(const QString& pane) {
-  QString text = pane;
-  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  return FromQString(text);
 }
 
 /// Caret column and line length, caret line and line count, and the text length of a pane.
@@ -280,42 +265,6 @@ std::vector<int> TMainForm::SelectedStringRows() const {
     rows.push_back(index.row());
   std::sort(rows.begin(), rows.end());
   return rows;
-}
-
-void TMainForm::CopySelectedStrings(bool cut) {
-  if (!selection_.ShownPtrTable()) return;
-  messageArea_->ClearAndHide();
-  const std::vector<int> rows = SelectedStringRows();
-  std::vector<std::u16string> translations;
-  for (const int row : rows)
-    if (const TString* string = stringModel_->StringAt(row)) translations.push_back(string->stNew);
-  QGuiApplication::clipboard()->setText(ToQString(JoinStringBlocks(translations)));
-  if (!cut || rows.empty()) return;
-  // A cut string keeps its terminator, so it still ends in the game.
-  for (const int row : rows) {
-    TPointer* pointer = nullptr;
-    if (TString* string = stringModel_->StringAt(row, &pointer))
-      string->stNew = ClearedTranslation(pointer->pnTable2);
-  }
-  RefreshList();
-  SetSaved(selection_.selectedRoot, false);
-}
-
-void TMainForm::PasteIntoStrings(const QString& text) {
-  const std::vector<int> rows = SelectedStringRows();
-  if (!selection_.ShownPtrTable() || !selection_.selectedRoot || rows.empty()) return;
-  messageArea_->ClearAndHide();
-  const std::vector<std::u16string> blocks = SplitStringBlocks(FromQString(text));
-  if (blocks.empty()) return;
-  // From the first selected string on, each following string takes the next block.
-  int row = rows.front();
-  for (const std::u16string& block : blocks) {
-    TString* string = stringModel_->StringAt(row++);
-    if (!string) break;
-    string->stNew = block;
-  }
-  RefreshList();
-  SetSaved(selection_.selectedRoot, false);
 }
 
 void TMainForm::ClearSelectedStrings() {

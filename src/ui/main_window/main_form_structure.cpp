@@ -21,21 +21,13 @@
 #include "ui/widgets/property_grid.h"
 
 namespace trelvan::ui {
-namespace {
-
-TNodeRef NodeRefOf(const QModelIndex& index) {
-  return {TProjectTreeModel::KindOf(index), TProjectTreeModel::DataOf(index),
-          TProjectTreeModel::DataOf(index.parent())};
-}
-
-}  // namespace
-
 void TMainForm::ConnectStructureEditing() {
   treeModel_->SetCaptionEditor([this](const QModelIndex& index, const QString& caption) {
     TProject* project = ShownProject();
     if (!project) return false;
-    const TCaptionEdit edit = EditCaption(
-        *project, NodeRefOf(index), FromQString(index.data().toString()), FromQString(caption));
+    const TCaptionEdit edit =
+        EditCaption(*project, TProjectTreeModel::RefOf(index), FromQString(index.data().toString()),
+                    FromQString(caption));
     if (edit.modified) SetSaved(project, false);
     // The rebuild waits until the editor has let go of the index.
     QTimer::singleShot(0, this, [this, project, error = ToQString(edit.error)] {
@@ -73,7 +65,7 @@ void TMainForm::AddItem() {
   if (!project || !node.isValid()) return;
   messageArea_->ClearAndHide();
   if (AddItemUsesParentFolder(TProjectTreeModel::KindOf(node))) node = node.parent();
-  const TAddedItem added = AddItemToFolder(NodeRefOf(node));
+  const TAddedItem added = AddItemToFolder(TProjectTreeModel::RefOf(node));
   if (added.record) StructureChanged(project, added.record);
 }
 
@@ -81,7 +73,7 @@ void TMainForm::AnsiFill() {
   TProject* project = ShownProject();
   const QModelIndex node = tree_->currentIndex();
   if (!project || !node.isValid()) return;
-  TTable* table = AnsiFillTarget(*project, NodeRefOf(node));
+  TTable* table = AnsiFillTarget(*project, TProjectTreeModel::RefOf(node));
   if (!table) return;
   StructureChanged(project, AnsiFillTable(*table));
 }
@@ -90,7 +82,7 @@ void TMainForm::MoveItem(bool up) {
   TProject* project = ShownProject();
   const QModelIndex node = tree_->currentIndex();
   if (!project || !node.isValid()) return;
-  const TNodeRef ref = NodeRefOf(node);
+  const TNodeRef ref = TProjectTreeModel::RefOf(node);
   if (!trelvan::MoveItem(*project, ref, up ? TMoveDirection::Up : TMoveDirection::Down)) return;
   StructureChanged(project, ref.data);
 }
@@ -99,7 +91,7 @@ void TMainForm::RemoveItem() {
   TProject* project = ShownProject();
   const QModelIndex node = tree_->currentIndex();
   if (!project || !node.isValid()) return;
-  const TNodeRef ref = NodeRefOf(node);
+  const TNodeRef ref = TProjectTreeModel::RefOf(node);
   const TRemovePlan plan = PlanRemoval(*project, ref);
   if (!plan.removable) return;
   if (!plan.refusal.empty()) {
@@ -127,7 +119,7 @@ bool TMainForm::ClearTreeNode() {
       mrYes)
     return true;
   messageArea_->ClearAndHide();
-  const TNodeRef ref = NodeRefOf(node);
+  const TNodeRef ref = TProjectTreeModel::RefOf(node);
   propertyGrid_->Clear();
   stringModel_->SetPtrTable(nullptr);
   selection_.currentString = nullptr;

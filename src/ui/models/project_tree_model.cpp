@@ -153,6 +153,10 @@ void* TProjectTreeModel::DataOf(const QModelIndex& index) {
   return reinterpret_cast<void*>(index.data(NodeDataRole).value<quintptr>());
 }
 
+TNodeRef TProjectTreeModel::RefOf(const QModelIndex& index) {
+  return {KindOf(index), DataOf(index), DataOf(index.parent())};
+}
+
 QModelIndex TProjectTreeModel::index(int row, int column, const QModelIndex& parent) const {
   if (!hasIndex(row, column, parent)) return {};
   if (!parent.isValid()) return NodeIndex(skeleton_.Root());

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/node_kind.h"
+#include "app/tree_node_ref.h"
 #include "ui/models/tree_skeleton.h"
 
 namespace trelvan {
@@ -46,6 +47,8 @@ class TProjectTreeModel final : public QAbstractItemModel {
 
   static TNodeKind KindOf(const QModelIndex& index);
   static void* DataOf(const QModelIndex& index);
+  /// The node as the core's commands see it: kind, data and the data of its parent.
+  static TNodeRef RefOf(const QModelIndex& index);
 
   QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
   QModelIndex parent(const QModelIndex& child) const override;

@@ -10,7 +10,7 @@ class QWidget;
 namespace trelvan::ui {
 
 /// Kinds of files whose dialogs remember their own last folder.
-enum class TFileKind { Project, Rom, Table, List, Program, Patch };
+enum class TFileKind { Project, Rom, Table, List, Program, Patch, Text, Export };
 
 /// Turns a filter of the form "Label (*.a;*.b)|*.a;*.b|..." into Qt's form. Patterns also
 /// match upper-case names, and "*.*" matches names without an extension, as users expect.

@@ -16,4 +16,17 @@ inline std::u16string FromQString(const QString& text) {
                         static_cast<size_t>(text.size()));
 }
 
+// The core keeps CR LF line ends; the text panes use bare line feeds.
+inline QString PaneText(std::u16string_view text) {
+  QString pane = ToQString(text);
+  pane.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return pane;
+}
+
+inline std::u16string CoreText(const QString& pane) {
+  QString text = pane;
+  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return FromQString(text);
+}
+
 }  // namespace trelvan::ui
