@@ -17,6 +17,7 @@
 #include "ui/main_window/window_selection.h"
 
 class QAction;
+class QActionGroup;
 class QListView;
 class QPlainTextEdit;
 class QSplitter;
@@ -29,6 +30,7 @@ class QToolBar;
 namespace trelvan::ui {
 
 class TFileDialogs;
+class TLocalizer;
 class TMainActions;
 class TMessageArea;
 class TProjectTreeModel;
@@ -88,6 +90,15 @@ class TMainForm final : public QMainWindow {
   void UpdateCommands();
   void Execute(TCommand command);
 
+  // Interface language
+  /// Lists the language files of `folder` in the Language menu and chooses the one the
+  /// settings name (else the first); with none the menu is disabled and every text is English.
+  void LoadLanguages(const std::filesystem::path& folder);
+  /// Chooses language `index` of the Language menu, as clicking it does.
+  void LangActionClick(int index);
+  TLocalizer* Localizer() const { return localizer_; }
+  QActionGroup* LanguageActions() const { return languageActions_; }
+
   TMainActions* Actions() const { return actions_; }
   TMessageArea* MessageArea() const { return messageArea_; }
   TProjectTreeView* Tree() const { return tree_; }
@@ -125,6 +136,8 @@ class TMainForm final : public QMainWindow {
   void RestoreSettings();
   void StoreSettings();
   void ApplyTextFont(const QFont& font, const QColor& color);
+  /// The texts the window keeps outside linked widgets: tree folders and status panels.
+  void LanguageChanged();
 
   // Tree and tabs
   void TreeCurrentChanged(const QModelIndex& index);
@@ -188,6 +201,7 @@ class TMainForm final : public QMainWindow {
   /// folder of the tree.
   void LoadTableFromFile(bool replace);
   void MenuHelpAboutActionExecute();
+  void MenuHelpPluginsActionExecute();
 
   // Insertion into the destination ROM
   /// Recalculate And Insert: the tree's group when the tree has the focus on one, else the
@@ -216,6 +230,8 @@ class TMainForm final : public QMainWindow {
   int saveTab2Index_ = -1;
 
   TUiHost* host_ = nullptr;
+  TLocalizer* localizer_ = nullptr;
+  QActionGroup* languageActions_ = nullptr;
   TMainActions* actions_ = nullptr;
   std::unique_ptr<TFileDialogs> fileDialogs_;
   std::unique_ptr<TWindowFileNameQuestions> fileNameQuestions_;
