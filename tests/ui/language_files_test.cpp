@@ -157,7 +157,11 @@ TEST(LanguageFiles, EnglishFileRepeatsTheProgramsOwnTexts) {
 TEST(LanguageFiles, RussianHasTheSameKeysAndKeepsEverySpecifierInOrder) {
   const auto english = LoadLanguage("English.lng", u"English");
   const auto russian = LoadLanguage("Russian.lng", u"Russian");
-  EXPECT_EQ(english->Count(), russian->Count());
+  // Besides, Russian describes the standard plug-ins, which describe themselves in English.
+  int pluginTexts = 0;
+  for (int32_t i = 0; i < russian->Count(); ++i)
+    if (russian->GetStringItem(i)->FName.ends_with(u".tpl")) ++pluginTexts;
+  EXPECT_EQ(english->Count(), russian->Count() - pluginTexts);
   int translated = 0;
   for (int32_t i = 0; i < english->Count(); ++i) {
     const TLanguageString& source = *english->GetStringItem(i);

@@ -73,7 +73,8 @@ void FillCaretPanels(QStatusBar* bar, const QPlainTextEdit* memo, int lengthPane
            QStringLiteral("y: %1/%2").arg(block.blockNumber()).arg(memo->document()->blockCount()));
   // Line ends count as CR LF, as the core stores them.
   const int length = memo->document()->characterCount() - 1 + memo->document()->blockCount() - 1;
-  SetPanel(bar, lengthPanel, QStringLiteral("Length: %1").arg(length));
+  SetPanel(bar, lengthPanel,
+           ToQString(FormatLanguageText(u"TextLength", u"Length: %d", {int32_t{length}})));
 }
 
 }  // namespace
