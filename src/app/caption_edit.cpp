@@ -110,7 +110,7 @@ TCaptionEdit EditRange(TBlock& block, std::u16string_view oldCaption, std::u16st
   if (!first || !second) {
     const std::u16string_view bad = second ? firstText : secondText;
     return {std::u16string(oldCaption), false,
-            FormatW(GetMessageText(msg::InvalidHexadecimalValue2), {bad})};
+            FormatMessageText(msg::InvalidHexadecimalValue2, {bad})};
   }
   const uint32_t low = std::min(*first, *second);
   const uint32_t high = std::max(*first, *second);

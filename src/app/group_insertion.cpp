@@ -75,11 +75,12 @@ bool DestinationIsSourceROM(const TProject& project) {
 }  // namespace
 
 std::u16string NotEnoughSpaceMessage(const std::u16string& groupName, int32_t missingBytes) {
-  return FormatW(GetMessageText(msg::NotEnoughSpaceFor),
-                 {groupName, missingBytes, missingBytes,
-                  // BytesCount2 is the form for 2-4, BytesCount3 the one for 5 and up.
-                  PluralForm(missingBytes, GetMessageText(msg::BytesCount1),
-                             GetMessageText(msg::BytesCount3), GetMessageText(msg::BytesCount2))});
+  return FormatMessageText(
+      msg::NotEnoughSpaceFor,
+      {groupName, missingBytes, missingBytes,
+       // BytesCount2 is the form for 2-4, BytesCount3 the one for 5 and up.
+       PluralForm(missingBytes, GetMessageText(msg::BytesCount1), GetMessageText(msg::BytesCount3),
+                  GetMessageText(msg::BytesCount2))});
 }
 
 std::vector<TGroup*> AllGroups(TProject& project) {

@@ -28,7 +28,9 @@ std::u16string FormatMessageLine(int32_t kind, const std::u16string& source, int
   } else {
     // 64 bits, so the last line index still counts up to its number.
     const int64_t number = int64_t{line} + 1;
-    const std::u16string prefix = GetMessageText(msg::LineIndex);
+    std::u16string prefix = GetMessageText(msg::LineIndex);
+    // Language files lose the blank that ends this text, as INI values are trimmed.
+    if (!prefix.empty() && prefix.back() != u' ') prefix += u' ';
     result = source.empty() ? FormatW(u"(%s%d): %s", {prefix, number, text})
                             : FormatW(u"%s (%s%d): %s", {source, prefix, number, text});
   }

@@ -62,7 +62,7 @@ std::u16string TableUse(const TProject& project, const TTable* table) {
 }
 
 std::u16string TableRemoveUnableText(const std::u16string& use) {
-  return FormatW(GetMessageText(msg::TableRemoveUnable), {use});
+  return FormatMessageText(msg::TableRemoveUnable, {use});
 }
 
 TRemovePlan PlanRemoval(TProject& project, const TNodeRef& node) {

@@ -50,13 +50,7 @@ std::optional<uint64_t> ReadMagnitude(std::u16string_view digits, int base, uint
 }
 
 std::u16string Message(int32_t index, std::initializer_list<TFormatArg> args) {
-  const std::u16string text = GetMessageText(index);
-  try {
-    return FormatW(text, args);
-  } catch (const EConvertError&) {
-    // A translated text with a broken format still tells the user something.
-    return text;
-  }
+  return FormatMessageText(index, args);
 }
 
 TValueCheck Refuse(std::u16string message) {

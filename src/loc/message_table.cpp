@@ -1,7 +1,10 @@
 #include "loc/message_table.h"
 
 #include <array>
+#include <set>
 #include <utility>
+
+#include "support/sinks.h"
 
 namespace trelvan {
 namespace {
@@ -98,6 +101,12 @@ TLanguageLookup& LanguageLookup() {
   return lookup;
 }
 
+// Keys whose language text failed to format since the language was installed.
+std::set<std::u16string, std::less<>>& ReportedKeys() {
+  static std::set<std::u16string, std::less<>> keys;
+  return keys;
+}
+
 bool InTable(int32_t index) {
   return index >= 0 && index < msg::MessageCount;
 }
@@ -105,6 +114,7 @@ bool InTable(int32_t index) {
 }  // namespace
 
 TLanguageLookup SetLanguageLookup(TLanguageLookup lookup) {
+  ReportedKeys().clear();
   return std::exchange(LanguageLookup(), std::move(lookup));
 }
 
@@ -119,6 +129,35 @@ std::u16string GetMessageText(int32_t index) {
   const TMessageEntry& entry = kMessages[static_cast<size_t>(index)];
   if (std::optional<std::u16string> text = LookupLanguageText(entry.key)) return std::move(*text);
   return std::u16string(entry.text);
+}
+
+std::u16string FormatMessageText(int32_t index, std::initializer_list<TFormatArg> args) {
+  if (!InTable(index)) return {};
+  const TMessageEntry& entry = kMessages[static_cast<size_t>(index)];
+  return FormatLanguageText(entry.key, entry.text, args);
+}
+
+std::u16string FormatLanguageText(std::u16string_view key, std::u16string_view english,
+                                  std::initializer_list<TFormatArg> args) {
+  if (const std::optional<std::u16string> translated = LookupLanguageText(key)) {
+    try {
+      return FormatW(*translated, args);
+    } catch (const EConvertError&) {
+      // Marked before the report, which formats a language text of its own.
+      if (ReportedKeys().insert(std::u16string(key)).second)
+        ReportMessage(mkWarning, u"", -1, true,
+                      FormatLanguageText(u"LanguageTextMismatch",
+                                         u"The language text '%s' does not fit its values; the "
+                                         u"English text is shown instead.",
+                                         {key}));
+    }
+  }
+  return FormatW(english, args);
+}
+
+std::u16string LanguageText(std::u16string_view key, std::u16string_view english) {
+  if (std::optional<std::u16string> text = LookupLanguageText(key)) return std::move(*text);
+  return std::u16string(english);
 }
 
 std::u16string_view MessageKey(int32_t index) {

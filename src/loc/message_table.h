@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "support/format.h"
 
 namespace trelvan {
 
@@ -110,6 +113,18 @@ std::optional<std::u16string> LookupLanguageText(std::u16string_view key);
 /// The text of entry `index`: the current language's text for its key when there is one,
 /// otherwise the English default. An index outside the table gives an empty text.
 std::u16string GetMessageText(int32_t index);
+
+/// `FormatW` of entry `index` with `args`. A language text whose format specifiers do not fit
+/// the arguments gives the English text instead, and its key is reported once (per installed
+/// language) in the message area, so a translator's slip never stops the program.
+std::u16string FormatMessageText(int32_t index, std::initializer_list<TFormatArg> args);
+/// The same for a text of the program that is not a numbered message.
+std::u16string FormatLanguageText(std::u16string_view key, std::u16string_view english,
+                                  std::initializer_list<TFormatArg> args);
+
+/// The current language's text for `key`, or `english` when it has none. For texts of the
+/// program that are not numbered messages.
+std::u16string LanguageText(std::u16string_view key, std::u16string_view english);
 
 /// The language key of entry `index`; empty outside the table.
 std::u16string_view MessageKey(int32_t index);

@@ -20,14 +20,7 @@ namespace trelvan {
 namespace {
 
 void ReportFileProblem(int32_t message, const std::u16string& argument, bool toList) {
-  std::u16string text;
-  try {
-    text = FormatW(GetMessageText(message), {argument});
-  } catch (const EConvertError&) {
-    // A translated text with a broken format must not hide the problem itself.
-    text = FormatW(MessageDefault(message), {argument});
-  }
-  ReportMessage(mkError, u"", 0, toList, text);
+  ReportMessage(mkError, u"", 0, toList, FormatMessageText(message, {argument}));
 }
 
 /// Closes a file descriptor on every way out.

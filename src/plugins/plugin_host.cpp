@@ -176,7 +176,7 @@ std::u16string PluginRefusal(const std::u16string& fileName) {
 
 std::u16string MissingPluginText(const std::u16string& name) {
   const std::u16string reason = PluginRefusal(name);
-  if (reason.empty()) return FormatW(GetMessageText(msg::PluginNotFound), {name});
+  if (reason.empty()) return FormatMessageText(msg::PluginNotFound, {name});
   return FormatW(u"Plugin '%s' could not be loaded: %s.", {name, reason});
 }
 

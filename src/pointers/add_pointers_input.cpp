@@ -25,7 +25,7 @@ TAddPointersInput Refuse(int32_t message) {
 
 TAddPointersInput RefuseNumber(std::u16string_view text) {
   TAddPointersInput input;
-  input.error = FormatW(GetMessageText(msg::InvalidDecimalValue2), {std::u16string(text)});
+  input.error = FormatMessageText(msg::InvalidDecimalValue2, {std::u16string(text)});
   return input;
 }
 

@@ -27,7 +27,7 @@ std::vector<TBlock*> BlocksListAdd(TGroup& group, const std::vector<std::u16stri
     const std::optional<int32_t> finish = start ? ParseListHex(texts.finish) : std::nullopt;
     if (!start || !finish) {
       const std::u16string& bad = start ? texts.finish : texts.start;
-      ReportLine(FileName, line, FormatW(GetMessageText(msg::InvalidHexadecimalValue2), {bad}));
+      ReportLine(FileName, line, FormatMessageText(msg::InvalidHexadecimalValue2, {bad}));
       continue;
     }
     // A range that ends before it starts, starts below 0 (eight digits from 80000000 on) or

@@ -69,7 +69,7 @@ std::optional<std::vector<std::u16string>> ReadListFile(const std::u16string& fi
   const std::filesystem::path path(ToUtf8(fileName));
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error) || !lines.LoadFromFile(path)) {
-    ReportMessage(mkError, u"", 0, false, FormatW(GetMessageText(msg::LoadFileError), {fileName}));
+    ReportMessage(mkError, u"", 0, false, FormatMessageText(msg::LoadFileError, {fileName}));
     return std::nullopt;
   }
   return lines.Lines();

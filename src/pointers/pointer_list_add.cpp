@@ -67,7 +67,7 @@ TDLL* CheckBeforeAddingPointers(const TProject& project, const TPointerTable& ta
   try {
     if (table.ptStringLength <= 0 && CallGetMethod(*dll) != tmNone && CallNeedEnd(*dll) != 0 &&
         table.ptSrcTable->tbEnds.Empty()) {
-      ReportInBox(FormatW(GetMessageText(msg::NoStringTerminator2), {table.ptSrcTable->tbName}));
+      ReportInBox(FormatMessageText(msg::NoStringTerminator2, {table.ptSrcTable->tbName}));
       return nullptr;
     }
   } catch (const EPluginError& error) {
@@ -111,7 +111,7 @@ TAddPointersResult AddRange(int32_t BlockStart, int32_t BlockEnd, TProject& Proj
   if (BlockStart < 0 || BlockEnd >= romSize) {
     const int32_t highest = static_cast<int32_t>(std::max<int64_t>(romSize - 1, 0));
     ReportMessage(mkError, ListFileName, ListIndex, true,
-                  FormatW(GetMessageText(msg::ValueIsOutOfBounds), {0, highest}));
+                  FormatMessageText(msg::ValueIsOutOfBounds, {0, highest}));
   }
 
   const int32_t duplicateMessage =
@@ -122,7 +122,7 @@ TAddPointersResult AddRange(int32_t BlockStart, int32_t BlockEnd, TProject& Proj
     int64_t taken = 1;
     if (existing.contains(position)) {
       ReportMessage(mkInformation, ListFileName, ListIndex, true,
-                    FormatW(GetMessageText(duplicateMessage), {position}));
+                    FormatMessageText(duplicateMessage, {position}));
     } else {
       existing.insert(position);
       TPointer* pointer = table.ptPointers.Add();
@@ -200,7 +200,7 @@ TAddPointersResult PointersListAdd(TProject& project, TPointerTable& table, cons
     if (!start || !finish) {
       const std::u16string& bad = start ? texts.finish : texts.start;
       ReportMessage(mkError, FileName, line, true,
-                    FormatW(GetMessageText(msg::InvalidHexadecimalValue2), {bad}));
+                    FormatMessageText(msg::InvalidHexadecimalValue2, {bad}));
       continue;
     }
     Merge(total, AddRange(*start, *finish, project, *dll, table, FileName, line, existing));

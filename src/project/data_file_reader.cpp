@@ -64,7 +64,7 @@ void TDataFileReader::FailMissingMember(const std::u16string& name) {
     ConsoleWriteLn(FormatW(u"File \"%s\" not found in project", {name}));
   else
     ReportMessage(mkError, project_.tpFileName, -1, true,
-                  FormatW(GetMessageText(msg::FileNotFoundInProject), {name}));
+                  FormatMessageText(msg::FileNotFoundInProject, {name}));
   throw EReadAborted();
 }
 

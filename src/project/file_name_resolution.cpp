@@ -50,9 +50,8 @@ TResolvedFileName ResolveFileName(std::string_view stored, const std::u16string&
     return result;
   }
 
-  const std::u16string question = FormatW(
-      GetMessageText(required ? msg::FileNotFoundMustBeLoaded : msg::FileNotFoundLoadConfirm),
-      {expanded});
+  const std::u16string question = FormatMessageText(
+      required ? msg::FileNotFoundMustBeLoaded : msg::FileNotFoundLoadConfirm, {expanded});
   if (resolver && resolver->AskForReplacement(question, required)) {
     if (const auto chosen = resolver->ChooseFile(expanded); chosen && !chosen->empty()) {
       result.fileName = UsablePath(*chosen);

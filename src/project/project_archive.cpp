@@ -138,7 +138,7 @@ bool ReadArchive(TProject& project, const std::u16string& fileName, bool console
       ConsoleWriteLn(u"File *.tdt not found in project.");
     else
       ReportMessage(mkError, project.tpFileName, -1, true,
-                    FormatW(GetMessageText(msg::FileNotFoundInProject), {u"*.tdt"}));
+                    FormatMessageText(msg::FileNotFoundInProject, {u"*.tdt"}));
     return false;
   }
   const auto data = members.Extract(dataIndex);
@@ -173,7 +173,7 @@ bool WriteProjectArchive(const TProject& project) {
     written = false;
   }
   if (!written)
-    ReportMessage(mkError, u"", -1, false, FormatW(GetMessageText(msg::SaveFileError), {path}));
+    ReportMessage(mkError, u"", -1, false, FormatMessageText(msg::SaveFileError, {path}));
   return written;
 }
 

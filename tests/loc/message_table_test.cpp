@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "common/recording_sinks.h"
 #include "support/format.h"
 
 namespace trelvan {
@@ -104,6 +105,57 @@ TEST(MessageTable, RemovingTheLanguageBringsBackEnglish) {
     EXPECT_EQ(GetMessageText(msg::MsgDlgError), u"Fehler");
   }
   EXPECT_EQ(GetMessageText(msg::MsgDlgError), u"Error");
+}
+
+TEST(MessageTable, ATranslationThatDoesNotFitItsValuesFallsBackToEnglishAndIsReportedOnce) {
+  struct Case {
+    const char* label;
+    const char16_t* translation;
+  };
+  // Each would raise in FormatW with the values the program passes.
+  const Case cases[] = {
+      {"number for a name",
+       u"[%d]: \u041D\u0435\u0442 \u043C\u0435\u0441\u0442\u0430 %d ($%x) %s."},
+      {"one value too many asked", u"[%s]: %d %d %x %s %s"},
+      {"not a specifier", u"[%s]: %q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test::RecordingSinks sinks;
+    ScopedLanguage language({{u"NotEnoughSpaceFor", c.translation}});
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(FormatMessageText(msg::NotEnoughSpaceFor, {u"Main", 3, 3, u"bytes"}),
+                u"[Main]: Not enough space for 3 ($3) bytes.");
+    }
+    ASSERT_EQ(sinks.messages.size(), 1u);
+    EXPECT_EQ(sinks.messages[0].kind, mkWarning);
+    EXPECT_NE(sinks.messages[0].text.find(u"'NotEnoughSpaceFor'"), std::u16string::npos);
+  }
+}
+
+TEST(MessageTable, ANewLanguageReportsItsOwnBadTextsAgain) {
+  test::RecordingSinks sinks;
+  for (int language = 0; language < 2; ++language) {
+    ScopedLanguage installed({{u"ConvertedTextSize", u"\u0420\u0430\u0437\u043C\u0435\u0440: %s"}});
+    EXPECT_EQ(FormatMessageText(msg::ConvertedTextSize, {12}), u"Size: 12");
+    EXPECT_EQ(FormatMessageText(msg::ConvertedTextSize, {13}), u"Size: 13");
+  }
+  EXPECT_EQ(sinks.messages.size(), 2u);
+}
+
+TEST(MessageTable, AFittingTranslationIsFormattedWithoutAReport) {
+  test::RecordingSinks sinks;
+  ScopedLanguage language({{u"ConvertedTextSize", u"\u0420\u0430\u0437\u043C\u0435\u0440: %d"},
+                           {u"LanguageTextMismatch", u"broken %d"}});
+  EXPECT_EQ(FormatMessageText(msg::ConvertedTextSize, {12}),
+            u"\u0420\u0430\u0437\u043C\u0435\u0440: 12");
+  EXPECT_TRUE(sinks.messages.empty());
+  // Even the report's own text may be broken: the English one stands in for it.
+  EXPECT_EQ(FormatLanguageText(u"Custom", u"%s!", {u"x"}), u"x!");
+  ScopedLanguage broken({{u"Custom", u"%d!"}, {u"LanguageTextMismatch", u"broken %d"}});
+  EXPECT_EQ(FormatLanguageText(u"Custom", u"%s!", {u"x"}), u"x!");
+  ASSERT_FALSE(sinks.messages.empty());
+  EXPECT_NE(sinks.messages.back().text.find(u"'Custom'"), std::u16string::npos);
 }
 
 }  // namespace

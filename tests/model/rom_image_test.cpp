@@ -160,6 +160,11 @@ TEST_F(ROMImage, ATranslationWithABrokenFormatFallsBackToTheEnglishText) {
       });
   EXPECT_FALSE(CheckFileName(u"tpSourceROM", u"/no/such/file", true));
   SetLanguageLookup(old);
+  // The unfit language text is named in a warning of its own, ahead of the error it spoiled.
+  ASSERT_EQ(sinks.messages.size(), 2u);
+  EXPECT_EQ(sinks.messages[0].kind, mkWarning);
+  EXPECT_NE(sinks.messages[0].text.find(u"'FileNotFound'"), std::u16string::npos);
+  sinks.messages.erase(sinks.messages.begin());
   ExpectOneError(u"File '/no/such/file' not found.", true);
 }
 

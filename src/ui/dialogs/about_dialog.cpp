@@ -7,12 +7,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <QStyle>
 
 #include "loc/message_table.h"
 #include "support/format.h"
 #include "support/utf.h"
-#include "ui/support/localized_text.h"
+#include "ui/support/linked_texts.h"
 #include "ui/support/qt_text.h"
 #include "version.h"
 
@@ -20,7 +21,7 @@ namespace trelvan::ui {
 
 TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutBox"));
-  setWindowTitle(LocalizedText(u"AboutBoxTitle", u"About Trelvan 7"));
+  LocText(this, u"AboutBoxTitle", u"About Trelvan 7");
   auto* layout = new QGridLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->setHorizontalSpacing(16);
@@ -40,16 +41,18 @@ TAboutDialog::TAboutDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(product, 0, 1);
 
   const QString version =
-      ToQString(FormatW(GetMessageText(msg::ProgramVersion), {FromUtf8(TRELVAN_VERSION)}));
+      ToQString(FormatMessageText(msg::ProgramVersion, {FromUtf8(TRELVAN_VERSION)}));
   layout->addWidget(new QLabel(version, this), 1, 1);
   const QDateTime built = QFileInfo(QApplication::applicationFilePath()).lastModified();
   layout->addWidget(new QLabel(QLocale().toString(built, QLocale::ShortFormat), this), 2, 1);
-  layout->addWidget(new QLabel(tr("A workbench for translating the text of game ROM images.\n"
-                                  "Tables, pointers, plug-ins and insertion in one place."),
-                               this),
-                    3, 1);
+  auto* description = new QLabel(this);
+  LocText(description, u"AboutBoxDescription",
+          u"A workbench for translating the text of game ROM images.\n"
+          u"Tables, pointers, plug-ins and insertion in one place.");
+  layout->addWidget(description, 3, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  LocText(buttons->button(QDialogButtonBox::Ok), u"ButtonOk", u"OK");
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons, 4, 0, 1, 2);
 }

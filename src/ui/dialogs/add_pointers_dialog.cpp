@@ -2,13 +2,14 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
 
 #include "pointers/add_pointers_input.h"
-#include "ui/support/localized_text.h"
+#include "ui/support/linked_texts.h"
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 
@@ -35,13 +36,17 @@ TAddPointersDialog::TAddPointersDialog(QWidget* parent) : QDialog(parent) {
   endEdit_ = new QLineEdit(this);
   endEdit_->setObjectName(QStringLiteral("BlockEndEdit"));
 
+  auto* startLabel = new QLabel(this);
+  LocText(startLabel, u"AddPointersDialogStartOffset", u"Start offset:");
+  auto* endLabel = new QLabel(this);
+  LocText(endLabel, u"AddPointersDialogFinishOffset", u"Finish offset:");
   auto* form = new QFormLayout;
-  form->addRow(LocalizedText(u"AddPointersDialogStartOffset", u"Start offset:"), startEdit_);
-  form->addRow(LocalizedText(u"AddPointersDialogFinishOffset", u"Finish offset:"), endEdit_);
+  form->addRow(startLabel, startEdit_);
+  form->addRow(endLabel, endEdit_);
 
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons_->button(QDialogButtonBox::Ok)->setText(GetButtonCaption(mbOK));
-  buttons_->button(QDialogButtonBox::Cancel)->setText(GetButtonCaption(mbCancel));
+  LocText(buttons_->button(QDialogButtonBox::Ok), u"ButtonOK", u"OK");
+  LocText(buttons_->button(QDialogButtonBox::Cancel), u"ButtonCancel", u"Cancel");
   connect(buttons_, &QDialogButtonBox::accepted, this, &TAddPointersDialog::accept);
   connect(buttons_, &QDialogButtonBox::rejected, this, &TAddPointersDialog::reject);
 

@@ -2,10 +2,11 @@
 
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
 
-#include "ui/support/localized_text.h"
+#include "ui/support/linked_texts.h"
 
 namespace trelvan::ui {
 namespace {
@@ -19,13 +20,14 @@ TInsertResultShower& Shower() {
 
 TInsertResultDialog::TInsertResultDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("InsertResultDialog"));
-  setWindowTitle(LocalizedText(u"InsertResultDialogTitle", u"Not all text is inserted!"));
+  LocText(this, u"InsertResultDialogTitle", u"Not all text is inserted!");
   auto* layout = new QVBoxLayout(this);
   memo_ = new QPlainTextEdit(this);
   memo_->setObjectName(QStringLiteral("Memo"));
   memo_->setReadOnly(true);
   layout->addWidget(memo_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  LocText(buttons->button(QDialogButtonBox::Ok), u"ButtonOK", u"OK");
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
   resize(420, 240);

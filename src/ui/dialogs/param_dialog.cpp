@@ -19,7 +19,7 @@
 #include "loc/message_table.h"
 #include "support/format.h"
 #include "ui/support/command_icons.h"
-#include "ui/support/localized_text.h"
+#include "ui/support/linked_texts.h"
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 
@@ -28,14 +28,8 @@ namespace {
 
 constexpr int kStateInterval = 10;  // ms between updates of OK and Apply
 
-// A message with one number; a language whose text does not fit the number falls back to
-// English rather than failing.
 QString NumberMessage(int32_t index, int32_t number) {
-  try {
-    return ToQString(FormatW(GetMessageText(index), {number}));
-  } catch (const EConvertError&) {
-    return ToQString(FormatW(MessageDefault(index), {number}));
-  }
+  return ToQString(FormatMessageText(index, {number}));
 }
 
 struct TButtonText {
@@ -60,11 +54,12 @@ const TButtonText kButtonTexts[] = {
 QToolButton* MakeToolButton(const TButtonText& text, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QLatin1String(text.objectName));
-  const QString hint = LocalizedText(text.hintKey, text.hint);
-  const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-  button->setText(bar < 0 ? hint : hint.left(bar));
-  button->setToolTip(button->text());
-  button->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+  LocTextWith(button, "hint", text.hintKey, text.hint, [button](const QString& hint) {
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    button->setText(bar < 0 ? hint : hint.left(bar));
+    button->setToolTip(button->text());
+    button->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+  });
   button->setIcon(CommandIcon(text.icon));
   button->setShortcut(QKeySequence(QLatin1String(text.shortcut)));
   button->setAutoRaise(false);
@@ -82,7 +77,7 @@ class TCaptionTree final : public QTreeWidget {
 
 TParamDialog::TParamDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ParamDialog"));
-  setWindowTitle(LocalizedText(u"VariablesDialogTitle", u"Near-Pointer Variables"));
+  LocText(this, u"VariablesDialogTitle", u"Near-Pointer Variables");
   CreateWidgets();
   ConnectWidgets();
 }
@@ -96,10 +91,10 @@ void TParamDialog::CreateWidgets() {
   layout->addWidget(totalInterval_);
 
   auto* fields = new QGridLayout;
-  afterLabel_ =
-      new QLabel(LocalizedText(u"VariablesDialogAfterPointer", u"Bytes after pointer:"), this);
-  beforeLabel_ =
-      new QLabel(LocalizedText(u"VariablesDialogBeforePointer", u"Bytes before pointer:"), this);
+  afterLabel_ = new QLabel(this);
+  LocText(afterLabel_, u"VariablesDialogAfterPointer", u"Bytes after pointer:");
+  beforeLabel_ = new QLabel(this);
+  LocText(beforeLabel_, u"VariablesDialogBeforePointer", u"Bytes before pointer:");
   afterEdit_ = new QLineEdit(this);
   afterEdit_->setObjectName(QStringLiteral("AfterEdit"));
   beforeEdit_ = new QLineEdit(this);
@@ -121,10 +116,13 @@ void TParamDialog::CreateWidgets() {
   pages_->setObjectName(QStringLiteral("PageControl"));
   page_[Index(TVarSide::After)] = CreatePage(TVarSide::After);
   page_[Index(TVarSide::Before)] = CreatePage(TVarSide::Before);
-  pages_->addTab(page_[0].page,
-                 LocalizedText(u"VariablesDialogVarsAfterPointer", u"After pointer"));
-  pages_->addTab(page_[1].page,
-                 LocalizedText(u"VariablesDialogVarsBeforePointer", u"Before pointer"));
+  pages_->addTab(page_[0].page, QString());
+  pages_->addTab(page_[1].page, QString());
+  QTabWidget* pages = pages_;
+  LocTextWith(pages_, "tab0", u"VariablesDialogVarsAfterPointer", u"After pointer",
+              [pages](const QString& text) { pages->setTabText(0, text); });
+  LocTextWith(pages_, "tab1", u"VariablesDialogVarsBeforePointer", u"Before pointer",
+              [pages](const QString& text) { pages->setTabText(1, text); });
   layout->addWidget(pages_);
 
   buttons_ = new QDialogButtonBox(
@@ -132,9 +130,9 @@ void TParamDialog::CreateWidgets() {
   ok_ = buttons_->button(QDialogButtonBox::Ok);
   apply_ = buttons_->button(QDialogButtonBox::Apply);
   close_ = buttons_->button(QDialogButtonBox::Close);
-  ok_->setText(LocalizedText(u"ButtonOK", u"OK"));
-  apply_->setText(LocalizedText(u"ButtonApply", u"Apply"));
-  close_->setText(LocalizedText(u"ButtonClose", u"Close"));
+  LocText(ok_, u"ButtonOK", u"OK");
+  LocText(apply_, u"ButtonApply", u"Apply");
+  LocText(close_, u"ButtonClose", u"Close");
   ok_->setDefault(true);
   layout->addWidget(buttons_);
 
@@ -174,12 +172,15 @@ TParamDialog::TPage TParamDialog::CreatePage(TVarSide side) {
   page.type->addItems({QStringLiteral("Byte"), QStringLiteral("Word"), QStringLiteral("ShortInt"),
                        QStringLiteral("SmallInt"), QStringLiteral("LongInt")});
   grid->addWidget(page.type, 0, 2);
-  page.bigEndian =
-      new QCheckBox(LocalizedText(u"VariablesDialogVarSubType1", u"BIG_ENDIAN"), page.page);
+  page.bigEndian = new QCheckBox(page.page);
+  LocText(page.bigEndian, u"VariablesDialogVarSubType1", u"BIG_ENDIAN");
+  LocHint(page.bigEndian, u"VariablesDialogVarSubType1Hint", u"The variable is stored big-endian");
   page.bigEndian->setObjectName(QStringLiteral("BigEndianBox"));
   grid->addWidget(page.bigEndian, 1, 2);
-  page.stringSize =
-      new QCheckBox(LocalizedText(u"VariablesDialogVarSubType2", u"String Size"), page.page);
+  page.stringSize = new QCheckBox(page.page);
+  LocText(page.stringSize, u"VariablesDialogVarSubType2", u"String Size");
+  LocHint(page.stringSize, u"VariablesDialogVarSubType2Hint",
+          u"The variable holds the size of the string");
   page.stringSize->setObjectName(QStringLiteral("StringSizeBox"));
   grid->addWidget(page.stringSize, 2, 2);
   page.used = new QLabel(page.page);

@@ -7,7 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "ui/support/localized_text.h"
+#include "ui/support/linked_texts.h"
 
 namespace trelvan::ui {
 namespace {
@@ -49,10 +49,11 @@ TMyProgressDialog::TMyProgressDialog(bool& autoClose, QWidget* parent)
   groupGauge_ = NewGauge(this, 72);
   projectLabel_ = NewLabel(this, 104);
   projectGauge_ = NewGauge(this, 120);
-  closeButton_ = new QPushButton(LocalizedText(u"ProgressCloseAction", u"Close"), this);
+  closeButton_ = new QPushButton(this);
+  LocText(closeButton_, u"ButtonClose", u"Close");
   closeButton_->setEnabled(false);
-  autoCloseCheck_ =
-      new QCheckBox(LocalizedText(u"AutoCloseCheck", u"Automatically close after finish"), this);
+  autoCloseCheck_ = new QCheckBox(this);
+  LocText(autoCloseCheck_, u"InsertProgressAutoClose", u"Automatically close after finish");
   autoCloseCheck_->setChecked(autoClose_);
   connect(autoCloseCheck_, &QCheckBox::toggled, this, [this](bool on) { autoClose_ = on; });
   connect(closeButton_, &QPushButton::clicked, this, [this] {

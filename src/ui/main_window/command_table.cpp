@@ -1,6 +1,9 @@
 #include "ui/main_window/command_table.h"
 
 #include <array>
+#include <string_view>
+
+#include "support/utf.h"
 
 namespace trelvan::ui {
 namespace {
@@ -148,6 +151,17 @@ std::span<const TCommandInfo> CommandTable() {
 
 const TCommandInfo& CommandInfo(TCommand command) {
   return kCommands[static_cast<size_t>(command)];
+}
+
+std::u16string CaptionKey(const TCommandInfo& info) {
+  if (info.captionKey) return FromUtf8(info.captionKey);
+  std::string_view name = info.actionName;
+  if (name.ends_with("Action")) name.remove_suffix(6);
+  return FromUtf8(name);
+}
+
+std::u16string HintKey(const TCommandInfo& info) {
+  return CaptionKey(info) + u"Hint";
 }
 
 }  // namespace trelvan::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "app/command_rules.h"
 
@@ -22,5 +23,9 @@ struct TCommandInfo {
 /// Every command of the window, in the order of TCommand.
 std::span<const TCommandInfo> CommandTable();
 const TCommandInfo& CommandInfo(TCommand command);
+
+/// The language keys of a command's caption and hint.
+std::u16string CaptionKey(const TCommandInfo& info);
+std::u16string HintKey(const TCommandInfo& info);
 
 }  // namespace trelvan::ui

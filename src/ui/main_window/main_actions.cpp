@@ -5,8 +5,11 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "loc/message_table.h"
+#include "support/utf.h"
 #include "ui/main_window/command_table.h"
 #include "ui/support/command_icons.h"
+#include "ui/support/linked_texts.h"
 
 namespace trelvan::ui {
 namespace {
@@ -14,15 +17,28 @@ namespace {
 using C = TCommand;
 constexpr TMenuEntry kSeparator = std::nullopt;
 
+QMenu* AddMenu(QMenuBar* bar, std::u16string_view key, std::u16string_view english) {
+  QMenu* menu = bar->addMenu(QString());
+  LocText(menu, key, english);
+  return menu;
+}
+
+QMenu* AddMenu(QMenu* parent, std::u16string_view key, std::u16string_view english) {
+  QMenu* menu = parent->addMenu(QString());
+  LocText(menu, key, english);
+  return menu;
+}
+
 }  // namespace
 
 TMainActions::TMainActions(QWidget* window) : QObject(window) {
   for (const TCommandInfo& info : CommandTable()) {
-    auto* action = new QAction(QString::fromUtf8(info.caption), window);
+    auto* action = new QAction(window);
     action->setObjectName(QString::fromUtf8(info.actionName));
+    LocText(action, CaptionKey(info), FromUtf8(info.caption));
     if (*info.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(info.shortcut)));
     // The status bar shows the description; tooltips show the caption and its shortcut.
-    if (*info.hint) action->setStatusTip(QString::fromUtf8(info.hint));
+    if (*info.hint) LocHint(action, HintKey(info), FromUtf8(info.hint));
     const QIcon icon = CommandIcon(info.command);
     if (!icon.isNull()) action->setIcon(icon);
     action->setData(static_cast<int>(info.command));
@@ -50,7 +66,7 @@ QMenu* TMainActions::BuildPopup(const std::vector<TMenuEntry>& entries, QWidget*
 
 void TMainActions::BuildMenus(QMenuBar* menuBar, const std::vector<QAction*>& recentFileItems,
                               QAction* recentSeparator, QAction* gotoLine) {
-  QMenu* file = menuBar->addMenu(tr("&File"));
+  QMenu* file = AddMenu(menuBar, u"MenuFile", u"&File");
   FillMenu(file, {C::MenuFileNew, C::MenuFileOpen, kSeparator, C::MenuFileSave, C::MenuFileSaveAs,
                   C::Export, C::MenuFileCreatePatch, C::MenuFileSaveAll, C::MenuFileClose,
                   C::MenuFileCloseAll});
@@ -59,23 +75,24 @@ void TMainActions::BuildMenus(QMenuBar* menuBar, const std::vector<QAction*>& re
   file->addSeparator();
   file->addAction(Action(C::MenuFileExit));
 
-  QMenu* edit = menuBar->addMenu(tr("&Edit"));
+  QMenu* edit = AddMenu(menuBar, u"MenuEdit", u"&Edit");
   FillMenu(edit, {C::MenuEditLoad, C::MenuEditSave, kSeparator, C::MenuEditUndo, kSeparator,
                   C::MenuEditCut, C::MenuEditCopy, C::MenuEditPaste, kSeparator,
                   C::MenuEditSelectAll, kSeparator, C::MenuEditClear});
 
-  QMenu* search = menuBar->addMenu(tr("&Search"));
+  QMenu* search = AddMenu(menuBar, u"MenuSearch", u"&Search");
   FillMenu(search, {C::MenuSearchFind, C::MenuSearchFindReplace, C::MenuSearchFindNext});
   search->addAction(gotoLine);
 
-  QMenu* project = menuBar->addMenu(tr("&Project"));
-  QMenu* tables = project->addMenu(tr("Tables"));
+  QMenu* project = AddMenu(menuBar, u"MenuProject", u"&Project");
+  QMenu* tables = AddMenu(project, u"MenuProjectTables", MessageDefault(msg::MenuProjectTables));
   FillMenu(tables, {C::MenuProjectTableAdd, C::MenuProjectTableAnsiFill});
-  QMenu* groups = project->addMenu(tr("Groups"));
+  QMenu* groups = AddMenu(project, u"MenuProjectGroups", MessageDefault(msg::MenuProjectGroups));
   FillMenu(groups, {C::MenuProjectGroupAdd, kSeparator, C::MenuProjectGroupTextReload,
                     C::MenuProjectGroupTextReset, kSeparator, C::MenuProjectGroupDictOptions,
                     C::MenuProjectGroupDictGenerate, C::MenuProjectGroupDictToTable, kSeparator});
-  QMenu* pointers = groups->addMenu(tr("Pointers"));
+  QMenu* pointers =
+      AddMenu(groups, u"MenuProjectPointers", MessageDefault(msg::MenuProjectPointers));
   FillMenu(
       pointers,
       {C::MenuProjectPointersAdd, kSeparator, C::MenuProjectPointersToggleInsertFields,
@@ -87,12 +104,12 @@ void TMainActions::BuildMenus(QMenuBar* menuBar, const std::vector<QAction*>& re
                      kSeparator, C::MenuProjectTextInsert, kSeparator, C::MenuProjectEmulatorSelect,
                      C::MenuProjectRunRom1, C::MenuProjectRunRom2});
 
-  QMenu* options = menuBar->addMenu(tr("&Options"));
-  languageMenu_ = options->addMenu(tr("Language"));
+  QMenu* options = AddMenu(menuBar, u"MenuOptions", u"&Options");
+  languageMenu_ = AddMenu(options, u"MenuLanguage", u"Language");
   FillMenu(options, {kSeparator, C::MenuOptionsFont, C::MenuOptionsFewestBytes});
   Action(C::MenuOptionsFewestBytes)->setCheckable(true);
 
-  QMenu* help = menuBar->addMenu(tr("&Help"));
+  QMenu* help = AddMenu(menuBar, u"MenuHelp", u"&Help");
   FillMenu(help, {C::MenuHelpPlugins, kSeparator, C::MenuHelpAbout});
 }
 

@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "ui/app/localizer.h"
 #include "ui/app/ui_host.h"
 #include "ui/main_window/file_name_questions.h"
 #include "ui/main_window/main_actions.h"
@@ -30,6 +31,7 @@
 #include "ui/models/project_tree_model.h"
 #include "ui/models/string_list_model.h"
 #include "ui/support/file_dialogs.h"
+#include "ui/support/linked_texts.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
@@ -83,6 +85,7 @@ TMainForm::TMainForm(std::filesystem::path settingsFile, QWidget* parent)
         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation).toStdString());
   setWindowTitle(QStringLiteral("Trelvan 7+"));
   host_ = new TUiHost(this);
+  localizer_ = new TLocalizer(this);
   fileDialogs_ = std::make_unique<TFileDialogs>(this);
   fileNameQuestions_ = std::make_unique<TWindowFileNameQuestions>(*fileDialogs_);
   CreateComponents();
@@ -93,6 +96,8 @@ TMainForm::TMainForm(std::filesystem::path settingsFile, QWidget* parent)
   ConnectMenus();
   ConnectStructureEditing();
   RestoreSettings();
+  LoadLanguages(std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+                "Lang");
   setAcceptDrops(true);
   setMinimumWidth(kMinimumWindowWidth);
   resize(1101, 698 + menuBar()->sizeHint().height() + toolBar_->sizeHint().height() +
@@ -284,12 +289,14 @@ void TMainForm::CreateMenusAndToolBar() {
   recentSeparator_ = new QAction(this);
   recentSeparator_->setSeparator(true);
   recentSeparator_->setVisible(false);
-  gotoLine_ = new QAction(tr("Goto line"), this);
+  gotoLine_ = new QAction(this);
+  LocText(gotoLine_, u"MenuSearchGotoLine", u"Goto line");
   gotoLine_->setEnabled(false);
   connect(gotoLine_, &QAction::triggered, this, &TMainForm::MenuSearchGotoLineExecute);
   actions_->BuildMenus(menuBar(), recentItems_, recentSeparator_, gotoLine_);
 
-  toolBar_ = addToolBar(tr("Toolbar"));
+  toolBar_ = addToolBar(QString());
+  LocText(toolBar_, u"ToolBarTitle", u"Toolbar");
   toolBar_->setObjectName(QStringLiteral("ToolBar"));
   toolBar_->setMovable(false);
   toolBar_->setIconSize(QSize(20, 20));
@@ -305,6 +312,7 @@ void TMainForm::ConnectMenus() {
     RefreshList();
   });
   connect(host_, &TUiHost::messageReported, this, &TMainForm::ReportMessage);
+  connect(localizer_, &TLocalizer::languageChanged, this, &TMainForm::LanguageChanged);
 
   QMenu* statesPopup = actions_->BuildPopup({TCommand::MenuOtherClearMessageList}, this);
   connect(messageArea_, &QWidget::customContextMenuRequested, this,
@@ -312,7 +320,9 @@ void TMainForm::ConnectMenus() {
             statesPopup->popup(messageArea_->mapToGlobal(pos));
           });
   auto* resultPopup = new QMenu(this);
-  resultPopup->addAction(tr("Clear results"), this, [this] { resultModel_->setStringList({}); });
+  QAction* clearResults =
+      resultPopup->addAction(QString(), this, [this] { resultModel_->setStringList({}); });
+  LocText(clearResults, u"ResultListClear", u"Clear results");
   connect(resultView_, &QWidget::customContextMenuRequested, this,
           [this, resultPopup](const QPoint& pos) {
             resultPopup->popup(resultView_->viewport()->mapToGlobal(pos));

@@ -20,6 +20,7 @@
 #include "ui/main_window/window_selection.h"
 
 class QAction;
+class QActionGroup;
 class QListView;
 class QPlainTextEdit;
 class QSplitter;
@@ -32,6 +33,7 @@ class QToolBar;
 namespace trelvan::ui {
 
 class TFileDialogs;
+class TLocalizer;
 class TMainActions;
 class TMessageArea;
 class TProjectTreeModel;
@@ -91,6 +93,15 @@ class TMainForm final : public QMainWindow {
   void UpdateCommands();
   void Execute(TCommand command);
 
+  // Interface language
+  /// Lists the language files of `folder` in the Language menu and chooses the one the
+  /// settings name (else the first); with none the menu is disabled and every text is English.
+  void LoadLanguages(const std::filesystem::path& folder);
+  /// Chooses language `index` of the Language menu, as clicking it does.
+  void LangActionClick(int index);
+  TLocalizer* Localizer() const { return localizer_; }
+  QActionGroup* LanguageActions() const { return languageActions_; }
+
   TMainActions* Actions() const { return actions_; }
   TMessageArea* MessageArea() const { return messageArea_; }
   TProjectTreeView* Tree() const { return tree_; }
@@ -129,6 +140,8 @@ class TMainForm final : public QMainWindow {
   void RestoreSettings();
   void StoreSettings();
   void ApplyTextFont(const QFont& font, const QColor& color);
+  /// The texts the window keeps outside linked widgets: tree folders and status panels.
+  void LanguageChanged();
 
   // Tree and tabs
   void TreeCurrentChanged(const QModelIndex& index);
@@ -185,6 +198,7 @@ class TMainForm final : public QMainWindow {
   void ReloadSourceText();
   void RestoreSourceText();
   void MenuHelpAboutActionExecute();
+  void MenuHelpPluginsActionExecute();
 
   // Text exchange: the clipboard, text files and the CSV export
   /// The focused element of the window with the selection it works on.
@@ -245,6 +259,8 @@ class TMainForm final : public QMainWindow {
   int saveTab2Index_ = -1;
 
   TUiHost* host_ = nullptr;
+  TLocalizer* localizer_ = nullptr;
+  QActionGroup* languageActions_ = nullptr;
   TMainActions* actions_ = nullptr;
   std::unique_ptr<TFileDialogs> fileDialogs_;
   std::unique_ptr<TWindowFileNameQuestions> fileNameQuestions_;

@@ -18,12 +18,14 @@
 #include "exchange/project_patch.h"
 #include "loc/message_table.h"
 #include "model/project_lifecycle.h"
+#include "plugins/plugin_host.h"
 #include "pointers/near_data_reread.h"
 #include "support/format.h"
 #include "support/paths.h"
 #include "support/sinks.h"
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/param_dialog.h"
+#include "ui/dialogs/plugins_dialog.h"
 #include "ui/main_window/main_actions.h"
 #include "ui/main_window/main_form.h"
 #include "ui/main_window/message_area.h"
@@ -174,6 +176,8 @@ void TMainForm::Execute(TCommand command) {
       return MenuOptionsFontActionExecute();
     case C::MenuHelpAbout:
       return MenuHelpAboutActionExecute();
+    case C::MenuHelpPlugins:
+      return MenuHelpPluginsActionExecute();
     case C::MenuProjectEmulatorSelect:
       return MenuProjectEmulatorSelectActionExecute();
     case C::MenuProjectRunRom1:
@@ -349,7 +353,8 @@ void TMainForm::MenuFileCreatePatchActionExecute() {
       project->tpDestinationROM.empty() ? ProjectPath(*project) : project->tpDestinationROM,
       u".ips"));
   const QString file = fileDialogs_->SaveFileName(
-      TFileKind::Patch, {}, QStringLiteral("IPS patch (*.ips)|*.ips|BPS patch (*.bps)|*.bps"),
+      TFileKind::Patch, {},
+      LocalizedText(u"PatchFilesFilter", u"IPS patch (*.ips)|*.ips|BPS patch (*.bps)|*.bps"),
       proposed, QStringLiteral("ips"));
   if (file.isEmpty()) return;
   std::u16string error;
@@ -357,7 +362,9 @@ void TMainForm::MenuFileCreatePatchActionExecute() {
     LocMessageDlg(ToQString(error), mtError, kButtonsOK);
     return;
   }
-  ReportMessage(mkInformation, {}, -1, true, tr("Patch written: %1").arg(file));
+  ReportMessage(
+      mkInformation, {}, -1, true,
+      ToQString(FormatLanguageText(u"PatchWritten", u"Patch written: %s", {FromQString(file)})));
 }
 
 void TMainForm::MenuOptionsFontActionExecute() {
@@ -369,6 +376,12 @@ void TMainForm::MenuOptionsFontActionExecute() {
 void TMainForm::MenuHelpAboutActionExecute() {
   TAboutDialog dialog(this);
   dialog.exec();
+}
+
+void TMainForm::MenuHelpPluginsActionExecute() {
+  if (!CurrentPlugins()) return;
+  TLibraryDialog dialog(this);
+  ExecLibraryDialog(dialog);
 }
 
 void TMainForm::MenuProjectEmulatorSelectActionExecute() {

@@ -30,7 +30,7 @@ namespace trelvan::ui {
 namespace {
 
 QString FormatMessage(int32_t index, const std::u16string& argument) {
-  return ToQString(FormatW(GetMessageText(index), {argument}));
+  return ToQString(FormatMessageText(index, {argument}));
 }
 
 }  // namespace

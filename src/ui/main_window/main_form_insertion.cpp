@@ -124,9 +124,8 @@ void TMainForm::InsertText(bool allGroups) {
   if (progress->isHidden()) setEnabled(true);
 
   if (result.status == TInsertStatus::WriteFailed)
-    LocMessageDlg(
-        ToQString(FormatW(GetMessageText(msg::SaveFileError), {project->tpDestinationROM})),
-        mtError, kButtonsOK);
+    LocMessageDlg(ToQString(FormatMessageText(msg::SaveFileError, {project->tpDestinationROM})),
+                  mtError, kButtonsOK);
   else if (!result.message.empty())
     LocMessageDlg(ToQString(result.message), mtError, kButtonsOK);
   if (!resultLines.isEmpty()) {

@@ -19,6 +19,7 @@
 #include "ui/main_window/message_area.h"
 #include "ui/models/project_tree_model.h"
 #include "ui/models/string_list_model.h"
+#include "ui/support/localized_text.h"
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
@@ -44,7 +45,7 @@ void SetPanel(QStatusBar* bar, int index, const QString& text) {
 }
 
 QString SizeText(size_t bytes) {
-  return ToQString(FormatW(GetMessageText(msg::ConvertedTextSize), {static_cast<int32_t>(bytes)}));
+  return ToQString(FormatMessageText(msg::ConvertedTextSize, {static_cast<int32_t>(bytes)}));
 }
 
 /// Caret column and line length, caret line and line count, and the text length of a pane.
@@ -57,7 +58,8 @@ void FillCaretPanels(QStatusBar* bar, const QPlainTextEdit* memo, int lengthPane
            QStringLiteral("y: %1/%2").arg(block.blockNumber()).arg(memo->document()->blockCount()));
   // Line ends count as CR LF, as the core stores them.
   const int length = memo->document()->characterCount() - 1 + memo->document()->blockCount() - 1;
-  SetPanel(bar, lengthPanel, QStringLiteral("Length: %1").arg(length));
+  SetPanel(bar, lengthPanel,
+           ToQString(FormatLanguageText(u"TextLength", u"Length: %d", {int32_t{length}})));
 }
 
 }  // namespace
@@ -98,9 +100,8 @@ void TMainForm::UpdateStatusPanels() {
   const int count = stringModel_->rowCount();
   gotoLine_->setEnabled(count > 0);
   const int current = count > 0 ? stringList_->currentIndex().row() + 1 : 0;
-  SetPanel(
-      listStatus_, 0,
-      ToQString(FormatW(GetMessageText(msg::ListStringIndex), {int32_t{current}, int32_t{count}})));
+  SetPanel(listStatus_, 0,
+           ToQString(FormatMessageText(msg::ListStringIndex, {int32_t{current}, int32_t{count}})));
   FillCaretPanels(originalStatus_, originalMemo_, 3);
   FillCaretPanels(translateStatus_, translateMemo_, 4);
   SetPanel(translateStatus_, kModePanel,
@@ -241,19 +242,22 @@ void TMainForm::GotoLine(int line) {
 
 void TMainForm::MenuSearchGotoLineExecute() {
   bool ok = false;
-  const QString text = QInputDialog::getText(this, QStringLiteral("Go to  line"),
-                                             QStringLiteral("Please type the line number"),
-                                             QLineEdit::Normal, {}, &ok);
+  const QString text = QInputDialog::getText(
+      this, LocalizedText(u"GotoLineTitle", u"Go to  line"),
+      LocalizedText(u"GotoLinePrompt", u"Please type the line number"), QLineEdit::Normal, {}, &ok);
   if (!ok) {
-    LocMessageDlg(QStringLiteral("User cancelled the dialog"), mtCustom, kButtonsOK);
+    LocMessageDlg(LocalizedText(u"GotoLineCancelled", u"User cancelled the dialog"), mtCustom,
+                  kButtonsOK);
     return;
   }
   bool number = false;
   const int line = text.trimmed().toInt(&number, 10);
   if (!number) {
     stringList_->clearSelection();
-    LocMessageDlg(QStringLiteral("'%1' is not a valid integer value").arg(text), mtError,
-                  kButtonsOK);
+    LocMessageDlg(
+        ToQString(FormatLanguageText(u"GotoLineInvalid", u"'%s' is not a valid integer value",
+                                     {FromQString(text)})),
+        mtError, kButtonsOK);
     return;
   }
   GotoLine(line);

@@ -186,6 +186,19 @@ bool TProjectTreeModel::hasChildren(const QModelIndex& parent) const {
   return rowCount(parent) > 0;
 }
 
+void TProjectTreeModel::FolderCaptionsChanged() {
+  if (skeleton_.Root()) FolderCaptionsChanged(*skeleton_.Root());
+}
+
+void TProjectTreeModel::FolderCaptionsChanged(const TTreeNode& node) {
+  // Folders are nodes of their own; records shown as rows are never folders.
+  for (const auto& child : node.children) {
+    const QModelIndex index = NodeIndex(child.get());
+    emit dataChanged(index, index, {Qt::DisplayRole});
+    FolderCaptionsChanged(*child);
+  }
+}
+
 QVariant TProjectTreeModel::Caption(const QModelIndex& index) const {
   const TTreeNode* node = NodeOrHolder(index);
   if (!IsRecordRow(index)) return NodeCaption(*node);

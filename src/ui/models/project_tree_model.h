@@ -44,6 +44,8 @@ class TProjectTreeModel final : public QAbstractItemModel {
   void RefreshCaption(const QModelIndex& index);
   /// Tells the views that the project caption changed (file name or folder).
   void ProjectCaptionChanged();
+  /// Tells the views that the fixed folder names changed (a new interface language).
+  void FolderCaptionsChanged();
 
   static TNodeKind KindOf(const QModelIndex& index);
   static void* DataOf(const QModelIndex& index);
@@ -67,6 +69,7 @@ class TProjectTreeModel final : public QAbstractItemModel {
  private:
   QModelIndex NodeIndex(const TTreeNode* node) const;
   QVariant Caption(const QModelIndex& index) const;
+  void FolderCaptionsChanged(const TTreeNode& node);
 
   TProject* project_ = nullptr;
   TCaptionEditor captionEditor_;

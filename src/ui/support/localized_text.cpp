@@ -6,8 +6,7 @@
 namespace trelvan::ui {
 
 QString LocalizedText(std::u16string_view key, std::u16string_view english) {
-  if (const auto text = LookupLanguageText(key)) return ToQString(*text);
-  return ToQString(english);
+  return ToQString(LanguageText(key, english));
 }
 
 }  // namespace trelvan::ui

@@ -152,6 +152,14 @@ QString GetButtonCaption(int32_t button) {
   return LocalizedOr(info.stockCaption, info.key);
 }
 
+std::vector<std::u16string_view> MessageBoxLanguageKeys() {
+  std::vector<std::u16string_view> keys;
+  for (const TKindInfo& kind : kKinds)
+    if (!kind.key.empty()) keys.push_back(kind.key);
+  for (const TButtonInfo& button : kButtons) keys.push_back(button.key);
+  return keys;
+}
+
 TLocMessageForm::TLocMessageForm(const QString& text, int32_t kind, uint16_t buttons,
                                  QWidget* parent)
     : QDialog(parent), text_(text) {

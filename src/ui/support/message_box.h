@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 class QLabel;
@@ -91,6 +92,8 @@ int32_t BoxKindForReport(int32_t reportKind);
 /// Caption of a message kind, or of a button kind, in the current language.
 QString GetMessageCaption(int32_t kind);
 QString GetButtonCaption(int32_t button);
+/// The language keys of the captions of the kinds and buttons.
+std::vector<std::u16string_view> MessageBoxLanguageKeys();
 
 /// A new box owned by the active window, not yet shown; the caller places, shows and frees it.
 TLocMessageForm* CreateLocMessageDialog(const QString& text, int32_t kind, uint16_t buttons);
