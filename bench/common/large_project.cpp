@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kGroups = 5;
 constexpr int kTablesPerGroup = 10;
-constexpr int kPointersPerTable = 2000;  // 100,000 strings in all
 constexpr int32_t kPointerArea = 0x10000;
 constexpr int32_t kTextArea = 0x100000;
 constexpr int kStringLength = 40;
@@ -36,16 +35,19 @@ std::string Sentence(int n) {
   return text;
 }
 
-std::unique_ptr<LargeProject>& FixtureSlot() {
-  static std::unique_ptr<LargeProject> fixture;
-  return fixture;
+/// The plain fixture and the one for insertion.
+std::unique_ptr<LargeProject>& FixtureSlot(bool forInsertion) {
+  static std::unique_ptr<LargeProject> fixtures[2];
+  return fixtures[forInsertion ? 1 : 0];
 }
 
-std::unique_ptr<LargeProject> MakeFixture() {
+std::unique_ptr<LargeProject> MakeFixture(bool forInsertion) {
   {
+    const int pointersPerTable = forInsertion ? 4000 : 2000;
     auto made = std::make_unique<LargeProject>();
     made->folder = std::filesystem::temp_directory_path() /
-                   ("trelvan-bench-project-" + std::to_string(::getpid()));
+                   ((forInsertion ? "trelvan-bench-insertion-" : "trelvan-bench-project-") +
+                    std::to_string(::getpid()));
     std::filesystem::create_directories(made->folder);
     made->file = FromUtf8((made->folder / "large.tpx").string());
 
@@ -59,7 +61,8 @@ std::unique_ptr<LargeProject> MakeFixture() {
     project.tpDirectory = FromUtf8(made->folder.string() + "/");
     project.tpFileName = u"large.tpx";
     project.tpSourceROM = FromUtf8((made->folder / "game.rom").string());
-    project.tpDestinationROM = project.tpSourceROM;
+    made->destination = forInsertion ? made->folder / "translated.rom" : made->folder / "game.rom";
+    project.tpDestinationROM = FromUtf8(made->destination.string());
     project.SetCodePage(65001);
     TTable& table = *project.tpTables.Add();
     table.tbName = u"Main";
@@ -85,7 +88,7 @@ std::unique_ptr<LargeProject> MakeFixture() {
         list.ptName = u"List " + FromUtf8(std::to_string(t));
         list.ptSrcTable = &table;
         list.SetPointerSize(4);
-        for (int p = 0; p < kPointersPerTable; ++p, ++n) {
+        for (int p = 0; p < pointersPerTable; ++p, ++n) {
           const std::string text = Sentence(n) + "\xFF";
           rom.replace(static_cast<size_t>(textAt), text.size(), text);
           for (int b = 0; b < 4; ++b)
@@ -104,6 +107,8 @@ std::unique_ptr<LargeProject> MakeFixture() {
       }
     }
     std::ofstream(made->folder / "game.rom", std::ios::binary).write(rom.data(), rom.size());
+    if (forInsertion)
+      std::ofstream(made->destination, std::ios::binary).write(rom.data(), rom.size());
     if (!WriteProjectArchive(project)) std::fprintf(stderr, "could not write the project\n");
     return made;
   }
@@ -112,17 +117,25 @@ std::unique_ptr<LargeProject> MakeFixture() {
 }  // namespace
 
 const LargeProject& LargeProjectFixture() {
-  auto& fixture = FixtureSlot();
-  if (!fixture) fixture = MakeFixture();
+  auto& fixture = FixtureSlot(false);
+  if (!fixture) fixture = MakeFixture(false);
+  return *fixture;
+}
+
+const LargeProject& InsertionProjectFixture() {
+  auto& fixture = FixtureSlot(true);
+  if (!fixture) fixture = MakeFixture(true);
   return *fixture;
 }
 
 void RemoveLargeProjectFixture() {
-  auto& fixture = FixtureSlot();
-  if (!fixture) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(fixture->folder, ignored);
-  fixture.reset();
+  for (bool forInsertion : {false, true}) {
+    auto& fixture = FixtureSlot(forInsertion);
+    if (!fixture) continue;
+    std::error_code ignored;
+    std::filesystem::remove_all(fixture->folder, ignored);
+    fixture.reset();
+  }
 }
 
 }  // namespace trelvan::bench

@@ -57,8 +57,9 @@ bool WriteFileAtomically(const std::filesystem::path& requested, std::string_vie
   bool ok = WriteAll(fd, bytes);
   struct stat old;
   if (ok && ::stat(path.c_str(), &old) == 0) {
-    // Only a regular file is replaced; rename would also happily replace other things.
-    if (!S_ISREG(old.st_mode))
+    // Only a regular file is replaced; rename would also happily replace other things. A file
+    // nobody may write to stays as it is, also for root: the user protected it.
+    if (!S_ISREG(old.st_mode) || (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
       ok = false;
     else
       (void)::fchmod(fd, old.st_mode & 07777);

@@ -114,5 +114,22 @@ TEST(AtomicFileTest, WritesNewFilesWhole) {
   EXPECT_EQ(EntryCount(folder.path()), 1u);
 }
 
+TEST(AtomicFileTest, AFileWithoutWritePermissionIsKept) {
+  TempFolder folder;
+  const fs::path file = folder.WriteFile("game.rom", "old");
+  struct Case {
+    mode_t mode;
+    bool replaced;
+  } const cases[] = {{0444, false}, {0400, false}, {0644, true}, {0200, true}};
+  for (const Case& c : cases) {
+    folder.WriteFile("game.rom", "old");
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    EXPECT_EQ(WriteFileAtomically(file, "new"), c.replaced) << std::oct << c.mode;
+    ::chmod(file.c_str(), 0644);
+    EXPECT_EQ(ReadWholeFile(file), c.replaced ? "new" : "old") << std::oct << c.mode;
+    EXPECT_EQ(EntryCount(folder.path()), 1u) << std::oct << c.mode;
+  }
+}
+
 }  // namespace
 }  // namespace trelvan

@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,10 +14,12 @@
 #include <string>
 
 #include "common/run_program.h"
+#include "plugins/plugin_host.h"
 #include "exchange/project_file.h"
 #include "project/project_archive.h"
 #include "ui/dialogs/insert_result_dialog.h"
 #include "ui/dialogs/progress_dialog.h"
+#include "ui/main_window/message_area.h"
 #include "window_test_fixture.h"
 
 namespace trelvan::ui::test {
@@ -250,6 +253,63 @@ TEST_F(InsertionWindowTest, AMissingDestinationIsReportedAndNothingIsWritten) {
   EXPECT_EQ(boxes_.size(), 1);
   EXPECT_TRUE(form_->isEnabled());
   EXPECT_TRUE(Project().tpSaved);
+}
+
+TEST_F(InsertionWindowTest, AReadOnlyDestinationIsNotReplaced) {
+  const std::string before = ReadBytes(Destination());
+  ASSERT_EQ(::chmod(Destination().c_str(), 0444), 0);
+  form_->Execute(C::MenuProjectTextInsert);
+  EXPECT_EQ(ReadBytes(Destination()), before);
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_TRUE(boxes_[0].startsWith(QStringLiteral("Unable to save file '")))
+      << boxes_[0].toStdString();
+  EXPECT_TRUE(form_->isEnabled());
+  struct stat info {};
+  ASSERT_EQ(::stat(Destination().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0444u);
+}
+
+TEST_F(InsertionWindowTest, APluginGivingUnusableDataIsNamedAndNothingIsWritten) {
+  // A plug-in that answers a string starting with byte 6E with a negative length.
+  const std::u16string programFolder = SetPluginProgramFolder(u"" TRELVAN_PLUGIN_FIXTURE_DIR);
+  const TDLL* nonsense = LoadPlugin(*CurrentPlugins(), u"nonsense.tpl");
+  SetPluginProgramFolder(programFolder);
+  ASSERT_NE(nonsense, nullptr);
+  Group(1).grPlugin = u"nonsense.tpl";
+  Group(1).grPtrTables.First()->ptPointers.First()->pnStrings.First()->stNew = u"/6E";
+  const std::string before = ReadBytes(Destination());
+  form_->Execute(C::MenuProjectTextInsert);
+
+  EXPECT_EQ(ReadBytes(Destination()), before);
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_TRUE(boxes_[0].contains(QStringLiteral("nonsense.tpl"))) << boxes_[0].toStdString();
+  EXPECT_EQ(resultShown_, 0);
+  EXPECT_TRUE(form_->isEnabled());
+  EXPECT_TRUE(Progress()->isHidden());
+  // The window goes on: the same command works once the group has its plug-in back.
+  Group(1).grPlugin = u"standard.tpl";
+  Group(1).grPtrTables.First()->ptPointers.First()->pnStrings.First()->stNew = u"Sword";
+  boxes_.clear();
+  form_->Execute(C::MenuProjectTextInsert);
+  EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join('\n').toStdString();
+  EXPECT_NE(ReadBytes(Destination()), before);
+}
+
+TEST_F(InsertionWindowTest, ARangeOutsideTheImageIsReportedAndTheRestGoesIn) {
+  TBlock& outside = *Group(1).grBlocks.Add();
+  outside.blStart = 0x7FFFFFF0;
+  outside.blCount = 0x100;
+  const std::string before = ReadBytes(Destination());
+  form_->Execute(C::MenuProjectTextInsert);
+
+  const std::string written = ReadBytes(Destination());
+  EXPECT_NE(written, before);
+  EXPECT_EQ(written.size(), before.size()) << "the image did not grow towards the range";
+  EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join('\n').toStdString();
+  const QString messages = form_->MessageArea()->toPlainText();
+  EXPECT_TRUE(messages.contains(QStringLiteral("outside the ROM image"))) << messages.toStdString();
+  Progress()->close();
+  EXPECT_TRUE(form_->isEnabled());
 }
 
 }  // namespace

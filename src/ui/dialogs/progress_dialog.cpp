@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "ui/support/linked_texts.h"
 
@@ -77,9 +80,9 @@ void TMyProgressDialog::Prepare(bool showProject, const QString& projectName, in
   projectLabel_->setVisible(showProject);
   projectLabel_->setText(projectName);
   projectGauge_->setMaximum(groupCount);
-  SetProjectProgress(0);
-  SetGroupProgress(0);
-  SetPtrTableProgress(0);
+  projectProgress_ = groupProgress_ = ptrTableProgress_ = 0;
+  ShowValues();
+  StartTicker();
   autoCloseCheck_->setChecked(autoClose_);
   Layout();
 }
@@ -87,6 +90,9 @@ void TMyProgressDialog::Prepare(bool showProject, const QString& projectName, in
 void TMyProgressDialog::SetFinished(bool finished) {
   finished_ = finished;
   closeButton_->setEnabled(finished);
+  if (!finished) return;
+  StopTicker();
+  ShowValues();
 }
 
 void TMyProgressDialog::GroupStarted(const QString& name, int total) {
@@ -97,26 +103,31 @@ void TMyProgressDialog::GroupStarted(const QString& name, int total) {
 }
 
 void TMyProgressDialog::PtrTableStarted(const QString& name, int total) {
-  ptrTableLabel_->setText(name);
+  ptrTableName_ = name;
   ptrTableGauge_->setMaximum(total);
   SetPtrTableProgress(0);
 }
 
 void TMyProgressDialog::SetProjectProgress(int value) {
   projectProgress_ = value;
-  projectGauge_->setValue(value);
   Pump();
 }
 
 void TMyProgressDialog::SetGroupProgress(int value) {
   groupProgress_ = value;
-  groupGauge_->setValue(value);
   Pump();
 }
 
 void TMyProgressDialog::SetPtrTableProgress(int value) {
   ptrTableProgress_ = value;
-  ptrTableGauge_->setValue(value);
+  Pump();
+}
+
+void TMyProgressDialog::ShowPtrTableName(const QString& name) {
+  ptrTableName_ = name;
+}
+
+void TMyProgressDialog::KeepAlive() {
   Pump();
 }
 
@@ -125,9 +136,39 @@ void TMyProgressDialog::ShowWhenHidden() {
 }
 
 void TMyProgressDialog::Pump() {
-  if (sincePump_.isValid() && sincePump_.elapsed() < kPumpMilliseconds) return;
-  sincePump_.start();
+  // Called for every step of a run: a flag costs next to nothing, reading a clock would not.
+  if (!pumpDue_.load(std::memory_order_relaxed)) return;
+  pumpDue_.store(false, std::memory_order_relaxed);
+  ShowValues();
   QCoreApplication::processEvents();
+}
+
+void TMyProgressDialog::StartTicker() {
+  StopTicker();
+  pumpDue_ = true;
+  ticker_ = std::jthread([this](std::stop_token stop) {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    while (!stop.stop_requested()) {
+      wake.wait_for(lock, stop, std::chrono::milliseconds(kPumpMilliseconds), [] { return false; });
+      pumpDue_.store(true, std::memory_order_relaxed);
+    }
+  });
+}
+
+void TMyProgressDialog::StopTicker() {
+  if (!ticker_.joinable()) return;
+  ticker_.request_stop();
+  ticker_.join();
+}
+
+void TMyProgressDialog::ShowValues() {
+  // A gauge repaints itself at once when its value moves, so it only hears of the value now.
+  projectGauge_->setValue(projectProgress_);
+  groupGauge_->setValue(groupProgress_);
+  ptrTableGauge_->setValue(ptrTableProgress_);
+  if (ptrTableLabel_->text() != ptrTableName_) ptrTableLabel_->setText(ptrTableName_);
 }
 
 void TMyProgressDialog::done(int result) {

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPointer>
+#include <atomic>
+#include <thread>
 
 class QCheckBox;
 class QLabel;
@@ -12,7 +13,9 @@ class QPushButton;
 namespace trelvan::ui {
 
 /// The progress of an insertion run: pointer list, group and project gauges. It refuses to close
-/// until the run is finished and then enables the window that the run disabled.
+/// until the run is finished and then enables the window that the run disabled. The run goes
+/// on in the window's thread: every call below only stores its value, and at most every 50 ms
+/// one of them moves the values into the gauges and lets the window system repaint.
 class TMyProgressDialog final : public QDialog {
   Q_OBJECT
 
@@ -20,7 +23,10 @@ class TMyProgressDialog final : public QDialog {
   /// `autoClose` is the setting the check box edits; it must outlive the dialog.
   TMyProgressDialog(bool& autoClose, QWidget* parent = nullptr);
 
-  /// Before a run: the project gauge only for a run over all groups; all gauges at 0.
+  ~TMyProgressDialog() override { StopTicker(); }
+
+  /// Before a run: the project gauge only for a run over all groups; all gauges at 0. The run
+  /// lasts until SetFinished(true).
   void Prepare(bool showProject, const QString& projectName, int groupCount);
   void SetFormToEnable(QWidget* form) { formToEnable_ = form; }
   void SetFinished(bool finished);
@@ -34,6 +40,10 @@ class TMyProgressDialog final : public QDialog {
   int ProjectProgress() const { return projectProgress_; }
   int GroupProgress() const { return groupProgress_; }
   int PtrTableProgress() const { return ptrTableProgress_; }
+  /// The pointer list whose strings are being placed; shown with the next repaint.
+  void ShowPtrTableName(const QString& name);
+  /// For stretches of work without progress: lets the dialog repaint when it is due.
+  void KeepAlive();
   /// Shows the dialog when it is hidden.
   void ShowWhenHidden();
 
@@ -53,8 +63,12 @@ class TMyProgressDialog final : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  /// Lets the window system repaint, at most every 50 ms so the run is not slowed down.
+  /// Lets the window system repaint when the ticker says it is due (every 50 ms during a run).
   void Pump();
+  void StartTicker();
+  void StopTicker();
+  /// Moves the stored values into the gauges and the pointer list label.
+  void ShowValues();
   void Layout();
   void EnableForm();
 
@@ -63,8 +77,10 @@ class TMyProgressDialog final : public QDialog {
   int projectProgress_ = 0;
   int groupProgress_ = 0;
   int ptrTableProgress_ = 0;
+  QString ptrTableName_;
   QPointer<QWidget> formToEnable_;
-  QElapsedTimer sincePump_;
+  std::atomic<bool> pumpDue_ = true;
+  std::jthread ticker_;  ///< raises pumpDue_ while the run goes on in this thread
   QLabel* ptrTableLabel_ = nullptr;
   QProgressBar* ptrTableGauge_ = nullptr;
   QLabel* groupLabel_ = nullptr;

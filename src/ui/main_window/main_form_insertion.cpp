@@ -91,8 +91,14 @@ void TMainForm::InsertText(bool allGroups) {
   listener.note = [this](const std::u16string& line) {
     ReportMessage(mkWarning, {}, -1, true, ToQString(line));
   };
-  listener.showPtrTable = [progress](const std::u16string& name) {
-    progress->PtrTableLabel()->setText(ToQString(name));
+  // Called for every string placed: the name is converted only when it changes.
+  std::u16string shownPtrTable;
+  listener.showPtrTable = [progress, &shownPtrTable](const std::u16string& name) {
+    if (name != shownPtrTable) {
+      shownPtrTable = name;
+      progress->ShowPtrTableName(ToQString(name));
+    }
+    progress->KeepAlive();
   };
   if (allGroups)
     listener.groupDone = [progress] {
