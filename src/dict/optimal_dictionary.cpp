@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "dict/dictionary_text.h"
+#include "dict/encoded_size.h"
 
 namespace trelvan {
 namespace {
@@ -49,18 +50,33 @@ struct TCandidate {
   int32_t count = 0;  ///< occurrences still free, overlapping ones included: an upper bound
 };
 
+/// Which candidate a run prefers.
+enum class TPreference : uint8_t {
+  Gain,     ///< the most bytes saved
+  Longest,  ///< the longest word that saves anything, then the most bytes saved
+};
+
 struct THeapEntry {
+  int32_t rank = 0;  ///< the length under TPreference::Longest, else 0
   int64_t gain = 0;
+  int32_t first = 0;
   int32_t length = 0;
   uint64_t key = 0;
   int64_t exactIn = -1;  ///< the round the gain was counted exactly in; -1 for an estimate
-  bool operator<(const THeapEntry& other) const { return gain < other.gain; }
+  // Ties go to the group found first, so equal groups are cut the way the text runs.
+  bool operator<(const THeapEntry& other) const {
+    if (rank != other.rank) return rank < other.rank;
+    if (gain != other.gain) return gain < other.gain;
+    return first > other.first;
+  }
 };
 
 class TOptimiser final {
  public:
-  TOptimiser(std::u16string_view text, int32_t shortest, int32_t longest, int32_t codeBytes)
-      : text_(text),
+  TOptimiser(std::u16string_view text, int32_t shortest, int32_t longest, int32_t codeBytes,
+             TPreference preference)
+      : preference_(preference),
+        text_(text),
         hashes_(text),
         free_(text.size()),
         reach_(text.size(), 0),
@@ -71,9 +87,20 @@ class TOptimiser final {
     for (size_t i = 0; i < text.size(); ++i) free_[i] = !IsWordSeparator(text[i]);
   }
 
-  std::vector<TDictWord> Run(int32_t slots, const std::function<void(int32_t)>& wordFound) {
+  /// Substitutes the `seed` words first (those with a free place left), then chooses.
+  std::vector<TDictWord> Run(int32_t slots, const std::vector<TDictWord>& seed,
+                             const std::function<void(int32_t)>& wordFound) {
     CountRepeats();
     std::vector<TDictWord> words;
+    for (const TDictWord& word : seed) {
+      if (static_cast<int32_t>(words.size()) >= slots) break;
+      const std::vector<int32_t> places = Places(word.Str);
+      if (places.empty()) continue;
+      words.push_back({word.Str, static_cast<int32_t>(places.size())});
+      for (const int32_t place : places) Substitute(static_cast<size_t>(place), word.Str.size());
+      ++round_;
+      if (wordFound) wordFound(static_cast<int32_t>(words.size()));
+    }
     while (static_cast<int32_t>(words.size()) < slots) {
       std::vector<int32_t> places;
       THeapEntry chosen;
@@ -90,6 +117,12 @@ class TOptimiser final {
   }
 
  private:
+  THeapEntry Entry(int64_t gain, int32_t first, int32_t length, uint64_t key,
+                   int64_t exactIn) const {
+    const int32_t rank = preference_ == TPreference::Longest ? length : 0;
+    return {rank, gain, first, length, key, exactIn};
+  }
+
   int64_t Gain(int64_t count, int32_t length) const {
     return count * (length - codeBytes_) - length;
   }
@@ -130,16 +163,17 @@ class TOptimiser final {
           continue;
         }
         const int64_t gain = Gain(it->second.count, length);
-        if (gain > 0) heap_.push({gain, length, it->first, -1});
+        if (gain > 0) heap_.push(Entry(gain, it->second.first, length, it->first, -1));
         ++it;
       }
     }
   }
 
   // The free, non-overlapping places of the word, left to right.
-  std::vector<int32_t> Places(size_t first, size_t length) const {
+  std::vector<int32_t> Places(std::u16string_view word) const {
     std::vector<int32_t> places;
-    const std::u16string_view word = text_.substr(first, length);
+    const size_t length = word.size();
+    if (length == 0) return places;
     size_t at = 0;
     while ((at = text_.find(word, at)) != std::u16string_view::npos) {
       const auto taken = std::find(free_.begin() + static_cast<std::ptrdiff_t>(at),
@@ -166,17 +200,19 @@ class TOptimiser final {
       const TCandidate& candidate = found->second;
       const int64_t bound = Gain(candidate.count, entry.length);
       if (entry.exactIn != round_ && entry.gain != bound) {
-        if (bound > 0) heap_.push({bound, entry.length, entry.key, -1});
+        if (bound > 0) heap_.push(Entry(bound, entry.first, entry.length, entry.key, -1));
         continue;
       }
-      places = Places(static_cast<size_t>(candidate.first), static_cast<size_t>(entry.length));
+      places = Places(
+          text_.substr(static_cast<size_t>(candidate.first), static_cast<size_t>(entry.length)));
       const int64_t exact = Gain(static_cast<int64_t>(places.size()), entry.length);
       if (exact <= 0) continue;
-      if (heap_.empty() || exact >= heap_.top().gain) {
-        chosen = entry;
+      const THeapEntry exactEntry = Entry(exact, entry.first, entry.length, entry.key, round_);
+      if (heap_.empty() || !(exactEntry < heap_.top())) {
+        chosen = exactEntry;
         return true;
       }
-      heap_.push({exact, entry.length, entry.key, round_});
+      heap_.push(exactEntry);
     }
     return false;
   }
@@ -197,6 +233,7 @@ class TOptimiser final {
     std::fill_n(free_.begin() + static_cast<std::ptrdiff_t>(place), length, false);
   }
 
+  TPreference preference_;
   std::u16string_view text_;
   TSubstringHashes hashes_;
   std::vector<bool> free_;
@@ -217,7 +254,37 @@ std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view text, int32_t 
   const int32_t shortest = std::max(threshold, 2);
   const int32_t longest = std::min(maxWordLen, kLongestCounted);
   if (slots <= 0 || longest < shortest || text.empty()) return {};
-  return TOptimiser(text, shortest, longest, threshold - 1).Run(slots, wordFound);
+  // Frequent short words can break up long repeated phrases that would have saved more, and
+  // the other way round. So three runs: preferring the most bytes saved, preferring the longest
+  // words, and going on from the word search's chunks (which follow the phrases); the one that
+  // leaves the smaller text wins.
+  const int32_t codeBytes = threshold - 1;
+  const TDictionaryText measured{std::u16string(text), 0};
+  TWordSearchCallbacks stopAtSlots;
+  stopAtSlots.stopAtSlots = [] { return true; };
+  std::vector<TDictWord> chunks = SearchWords(std::u16string(text), maxWordLen, threshold, slots,
+                                              stopAtSlots);
+  OrderByWeight(chunks);
+  const struct {
+    TPreference preference;
+    const std::vector<TDictWord>& seed;
+  } runs[] = {{TPreference::Gain, {}}, {TPreference::Longest, {}}, {TPreference::Gain, chunks}};
+  std::vector<TDictWord> best;
+  int64_t bestSaved = INT64_MIN;
+  int32_t found = 0;
+  for (const auto& run : runs) {
+    std::vector<TDictWord> words =
+        TOptimiser(text, shortest, longest, codeBytes, run.preference)
+            .Run(slots, run.seed, [&](int32_t) {
+              if (wordFound) wordFound(++found);
+            });
+    const int64_t saved = MeasureDictionary(measured, words, slots, codeBytes).Saved();
+    if (saved > bestSaved) {
+      bestSaved = saved;
+      best = std::move(words);
+    }
+  }
+  return best;
 }
 
 }  // namespace trelvan
