@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <queue>
 #include <string>
-#include <unordered_map>
 
 #include "dict/dictionary_text.h"
 #include "dict/encoded_size.h"
+#include "dict/find_units.h"
 
 namespace trelvan {
 namespace {
@@ -33,8 +33,8 @@ class TSubstringHashes final {
   static constexpr uint64_t kBase = 0x1F3D5B79A2C4E68BULL % kModulus;
   static uint64_t Multiply(uint64_t a, uint64_t b) {
     const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-    const uint64_t folded = static_cast<uint64_t>(product & kModulus) +
-                            static_cast<uint64_t>(product >> 61);
+    const uint64_t folded =
+        static_cast<uint64_t>(product & kModulus) + static_cast<uint64_t>(product >> 61);
     return folded >= kModulus ? folded - kModulus : folded;
   }
   static uint64_t Add(uint64_t a, uint64_t b) {
@@ -45,27 +45,115 @@ class TSubstringHashes final {
   std::vector<uint64_t> power_;
 };
 
+/// A letter group by its hash and length.
 struct TCandidate {
-  int32_t first = 0;  ///< where it first occurs; the text itself never changes
-  int32_t count = 0;  ///< occurrences still free, overlapping ones included: an upper bound
+  uint64_t hash = 0;
+  int32_t length = 0;  ///< 0 marks a free slot of the table
+  int32_t first = 0;   ///< where it first occurs; the text itself never changes
+  int32_t count = 0;   ///< occurrences still free, overlapping ones included: an upper bound
 };
 
-/// Which candidate a run prefers.
-enum class TPreference : uint8_t {
-  Gain,     ///< the most bytes saved
-  Longest,  ///< the longest word that saves anything, then the most bytes saved
+/// An open-addressing table of letter groups; flat, so a copy for another run is one block.
+class TCandidateTable final {
+ public:
+  TCandidateTable() : slots_(1024) {}
+
+  TCandidate& Insert(uint64_t hash, int32_t length, int32_t first) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    const size_t slot = SlotOf(hash, length);
+    TCandidate& candidate = slots_[slot];
+    if (candidate.length == 0) {
+      candidate = {hash, length, first, 0};
+      ++used_;
+    }
+    return candidate;
+  }
+
+  TCandidate* Find(uint64_t hash, int32_t length) {
+    TCandidate& candidate = slots_[SlotOf(hash, length)];
+    return candidate.length == 0 ? nullptr : &candidate;
+  }
+
+  std::vector<TCandidate>& Slots() { return slots_; }
+  const std::vector<TCandidate>& Slots() const { return slots_; }
+
+ private:
+  // The slot that holds the group or the free slot where it would go.
+  size_t SlotOf(uint64_t hash, int32_t length) const {
+    const size_t mask = slots_.size() - 1;
+    uint64_t mixed = (hash + static_cast<uint64_t>(length) * 0x9E3779B97F4A7C15ULL) *
+                     0xFF51AFD7ED558CCDULL;
+    size_t slot = static_cast<size_t>(mixed >> 17) & mask;
+    while (slots_[slot].length != 0 &&
+           (slots_[slot].hash != hash || slots_[slot].length != length))
+      slot = (slot + 1) & mask;
+    return slot;
+  }
+
+  void Grow() {
+    std::vector<TCandidate> old(slots_.size() * 2);
+    old.swap(slots_);
+    used_ = 0;
+    for (const TCandidate& candidate : old)
+      if (candidate.length != 0)
+        Insert(candidate.hash, candidate.length, candidate.first).count = candidate.count;
+  }
+
+  std::vector<TCandidate> slots_;
+  size_t used_ = 0;
 };
+
+/// The repeated letter groups of a text, counted once for every run.
+struct TRepeats {
+  TCandidateTable table;       ///< groups of the wanted lengths that occur at least twice
+  std::vector<uint8_t> reach;  ///< the longest repeated group at each start
+};
+
+// Counts the letter groups by length; a group is counted only where the group one shorter at
+// its start repeats, since no group repeats more often than its prefix.
+TRepeats CountRepeats(std::u16string_view text, const TSubstringHashes& hashes, int32_t shortest,
+                      int32_t longest) {
+  TRepeats repeats;
+  repeats.reach.assign(text.size(), 0);
+  std::vector<int32_t> starts;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!IsWordSeparator(text[i])) starts.push_back(static_cast<int32_t>(i));
+  std::vector<int32_t> extended;
+  std::vector<uint64_t> extendedHashes;
+  for (int32_t length = 1; length <= longest && !starts.empty(); ++length) {
+    // Grown as needed: a text holds far fewer different groups than places.
+    TCandidateTable counts;
+    extended.clear();
+    extendedHashes.clear();
+    for (const int32_t start : starts) {
+      const size_t last = static_cast<size_t>(start) + static_cast<size_t>(length) - 1;
+      if (last >= text.size() || IsWordSeparator(text[last])) continue;
+      const uint64_t hash = hashes.Of(static_cast<size_t>(start), static_cast<size_t>(length));
+      ++counts.Insert(hash, length, start).count;
+      extended.push_back(start);
+      extendedHashes.push_back(hash);
+    }
+    starts.clear();
+    for (size_t i = 0; i < extended.size(); ++i) {
+      if (counts.Find(extendedHashes[i], length)->count < 2) continue;
+      starts.push_back(extended[i]);
+      repeats.reach[static_cast<size_t>(extended[i])] = static_cast<uint8_t>(length);
+    }
+    if (length < shortest) continue;
+    for (const TCandidate& candidate : counts.Slots())
+      if (candidate.length != 0 && candidate.count >= 2)
+        repeats.table.Insert(candidate.hash, length, candidate.first).count = candidate.count;
+  }
+  return repeats;
+}
 
 struct THeapEntry {
-  int32_t rank = 0;  ///< the length under TPreference::Longest, else 0
   int64_t gain = 0;
   int32_t first = 0;
-  int32_t length = 0;
-  uint64_t key = 0;
+  size_t slot = 0;       ///< of the candidate in the run's table
   int64_t exactIn = -1;  ///< the round the gain was counted exactly in; -1 for an estimate
   // Ties go to the group found first, so equal groups are cut the way the text runs.
   bool operator<(const THeapEntry& other) const {
-    if (rank != other.rank) return rank < other.rank;
     if (gain != other.gain) return gain < other.gain;
     return first > other.first;
   }
@@ -73,112 +161,72 @@ struct THeapEntry {
 
 class TOptimiser final {
  public:
-  TOptimiser(std::u16string_view text, int32_t shortest, int32_t longest, int32_t codeBytes,
-             TPreference preference)
-      : preference_(preference),
-        text_(text),
-        hashes_(text),
+  TOptimiser(std::u16string_view text, const TSubstringHashes& hashes, const TRepeats& repeats,
+             int32_t shortest, int32_t codeBytes)
+      : text_(text),
+        hashes_(hashes),
+        reach_(repeats.reach),
+        table_(repeats.table),
         free_(text.size()),
-        reach_(text.size(), 0),
         shortest_(shortest),
-        longest_(longest),
-        codeBytes_(codeBytes),
-        counts_(static_cast<size_t>(longest) + 1) {
-    for (size_t i = 0; i < text.size(); ++i) free_[i] = !IsWordSeparator(text[i]);
+        codeBytes_(codeBytes) {
+    for (size_t i = 0; i < text.size(); ++i) free_[i] = IsWordSeparator(text[i]) ? 0 : 1;
+    const std::vector<TCandidate>& slots = table_.Slots();
+    for (size_t slot = 0; slot < slots.size(); ++slot) {
+      if (slots[slot].length == 0) continue;
+      const int64_t gain = Gain(slots[slot].count, slots[slot].length);
+      if (gain > 0) heap_.push(Entry(gain, slot, -1));
+    }
   }
 
   /// Substitutes the `seed` words first (those with a free place left), then chooses.
   std::vector<TDictWord> Run(int32_t slots, const std::vector<TDictWord>& seed,
-                             const std::function<void(int32_t)>& wordFound) {
-    CountRepeats();
+                             const std::function<void()>& wordFound) {
     std::vector<TDictWord> words;
     for (const TDictWord& word : seed) {
       if (static_cast<int32_t>(words.size()) >= slots) break;
-      const std::vector<int32_t> places = Places(word.Str);
+      const std::vector<int32_t> places = Places(word.Str, 0);
       if (places.empty()) continue;
-      words.push_back({word.Str, static_cast<int32_t>(places.size())});
-      for (const int32_t place : places) Substitute(static_cast<size_t>(place), word.Str.size());
-      ++round_;
-      if (wordFound) wordFound(static_cast<int32_t>(words.size()));
+      Take(word.Str, places, words, wordFound);
     }
     while (static_cast<int32_t>(words.size()) < slots) {
       std::vector<int32_t> places;
-      THeapEntry chosen;
+      size_t chosen = 0;
       if (!Choose(chosen, places)) break;
-      const auto length = static_cast<size_t>(chosen.length);
-      const TCandidate& candidate = counts_[length].at(chosen.key);
-      words.push_back({std::u16string(text_.substr(static_cast<size_t>(candidate.first), length)),
-                       static_cast<int32_t>(places.size())});
-      for (const int32_t place : places) Substitute(static_cast<size_t>(place), length);
-      ++round_;
-      if (wordFound) wordFound(static_cast<int32_t>(words.size()));
+      const TCandidate& candidate = table_.Slots()[chosen];
+      Take(text_.substr(static_cast<size_t>(candidate.first), static_cast<size_t>(candidate.length)),
+           places, words, wordFound);
     }
     return words;
   }
 
  private:
-  THeapEntry Entry(int64_t gain, int32_t first, int32_t length, uint64_t key,
-                   int64_t exactIn) const {
-    const int32_t rank = preference_ == TPreference::Longest ? length : 0;
-    return {rank, gain, first, length, key, exactIn};
+  THeapEntry Entry(int64_t gain, size_t slot, int64_t exactIn) const {
+    return {gain, table_.Slots()[slot].first, slot, exactIn};
   }
 
   int64_t Gain(int64_t count, int32_t length) const {
     return count * (length - codeBytes_) - length;
   }
 
-  // Counts the free letter groups by length; a group is counted only when the group one shorter
-  // at its start repeats, since no group repeats more often than its prefix.
-  void CountRepeats() {
-    std::vector<int32_t> starts;
-    for (size_t i = 0; i < text_.size(); ++i)
-      if (free_[i]) starts.push_back(static_cast<int32_t>(i));
-    for (int32_t length = 1; length <= longest_ && !starts.empty(); ++length) {
-      auto& counts = counts_[static_cast<size_t>(length)];
-      std::vector<int32_t> extended;
-      for (const int32_t start : starts) {
-        const size_t last = static_cast<size_t>(start) + static_cast<size_t>(length) - 1;
-        if (last >= text_.size() || !free_[last]) continue;
-        auto [it, added] = counts.try_emplace(hashes_.Of(static_cast<size_t>(start),
-                                                         static_cast<size_t>(length)),
-                                              TCandidate{start, 0});
-        ++it->second.count;
-        extended.push_back(start);
-      }
-      starts.clear();
-      for (const int32_t start : extended) {
-        if (counts.at(hashes_.Of(static_cast<size_t>(start), static_cast<size_t>(length))).count <
-            2)
-          continue;
-        starts.push_back(start);
-        reach_[static_cast<size_t>(start)] = static_cast<uint8_t>(length);
-      }
-      if (length < shortest_) {
-        counts.clear();
-        continue;
-      }
-      for (auto it = counts.begin(); it != counts.end();) {
-        if (it->second.count < 2) {
-          it = counts.erase(it);
-          continue;
-        }
-        const int64_t gain = Gain(it->second.count, length);
-        if (gain > 0) heap_.push(Entry(gain, it->second.first, length, it->first, -1));
-        ++it;
-      }
-    }
+  void Take(std::u16string_view word, const std::vector<int32_t>& places,
+            std::vector<TDictWord>& words, const std::function<void()>& wordFound) {
+    words.push_back({std::u16string(word), static_cast<int32_t>(places.size())});
+    for (const int32_t place : places) Substitute(static_cast<size_t>(place), word.size());
+    ++round_;
+    if (wordFound) wordFound();
   }
 
-  // The free, non-overlapping places of the word, left to right.
-  std::vector<int32_t> Places(std::u16string_view word) const {
+  // The free, non-overlapping places of the word, left to right; none lies before `from`.
+  std::vector<int32_t> Places(std::u16string_view word, size_t from) const {
     std::vector<int32_t> places;
     const size_t length = word.size();
     if (length == 0) return places;
-    size_t at = 0;
-    while ((at = text_.find(word, at)) != std::u16string_view::npos) {
-      const auto taken = std::find(free_.begin() + static_cast<std::ptrdiff_t>(at),
-                                   free_.begin() + static_cast<std::ptrdiff_t>(at + length), false);
-      if (taken != free_.begin() + static_cast<std::ptrdiff_t>(at + length)) {
+    size_t at = from;
+    while ((at = FindUnits(text_, word, at)) != std::u16string_view::npos) {
+      const auto begin = free_.begin() + static_cast<std::ptrdiff_t>(at);
+      if (std::find(begin, begin + static_cast<std::ptrdiff_t>(length), 0) !=
+          begin + static_cast<std::ptrdiff_t>(length)) {
         ++at;
         continue;
       }
@@ -189,27 +237,25 @@ class TOptimiser final {
   }
 
   // Takes the candidate that saves most. Counts are upper bounds: a candidate whose exact gain
-  // still beats every other bound is the best one.
-  bool Choose(THeapEntry& chosen, std::vector<int32_t>& places) {
+  // still ranks above every other bound is the best one.
+  bool Choose(size_t& chosen, std::vector<int32_t>& places) {
     while (!heap_.empty()) {
       const THeapEntry entry = heap_.top();
       heap_.pop();
-      auto& counts = counts_[static_cast<size_t>(entry.length)];
-      const auto found = counts.find(entry.key);
-      if (found == counts.end()) continue;
-      const TCandidate& candidate = found->second;
-      const int64_t bound = Gain(candidate.count, entry.length);
+      const TCandidate& candidate = table_.Slots()[entry.slot];
+      const int64_t bound = Gain(candidate.count, candidate.length);
       if (entry.exactIn != round_ && entry.gain != bound) {
-        if (bound > 0) heap_.push(Entry(bound, entry.first, entry.length, entry.key, -1));
+        if (bound > 0) heap_.push(Entry(bound, entry.slot, -1));
         continue;
       }
-      places = Places(
-          text_.substr(static_cast<size_t>(candidate.first), static_cast<size_t>(entry.length)));
-      const int64_t exact = Gain(static_cast<int64_t>(places.size()), entry.length);
+      places = Places(text_.substr(static_cast<size_t>(candidate.first),
+                                   static_cast<size_t>(candidate.length)),
+                      static_cast<size_t>(candidate.first));
+      const int64_t exact = Gain(static_cast<int64_t>(places.size()), candidate.length);
       if (exact <= 0) continue;
-      const THeapEntry exactEntry = Entry(exact, entry.first, entry.length, entry.key, round_);
+      const THeapEntry exactEntry = Entry(exact, entry.slot, round_);
       if (heap_.empty() || !(exactEntry < heap_.top())) {
-        chosen = exactEntry;
+        chosen = entry.slot;
         return true;
       }
       heap_.push(exactEntry);
@@ -219,29 +265,25 @@ class TOptimiser final {
 
   // Takes the place out of every counted group that covered it, then marks it used.
   void Substitute(size_t place, size_t length) {
-    const size_t longest = static_cast<size_t>(longest_);
-    const size_t from = place >= longest - 1 ? place - (longest - 1) : 0;
+    const size_t from = place >= kLongestCounted - 1 ? place - (kLongestCounted - 1) : 0;
     for (size_t start = from; start < place + length; ++start) {
       for (size_t size = 1; size <= reach_[start]; ++size) {
         if (!free_[start + size - 1]) break;
         if (start + size <= place || size < static_cast<size_t>(shortest_)) continue;
-        auto& counts = counts_[size];
-        const auto it = counts.find(hashes_.Of(start, size));
-        if (it != counts.end()) --it->second.count;
+        TCandidate* candidate = table_.Find(hashes_.Of(start, size), static_cast<int32_t>(size));
+        if (candidate) --candidate->count;
       }
     }
-    std::fill_n(free_.begin() + static_cast<std::ptrdiff_t>(place), length, false);
+    std::fill_n(free_.begin() + static_cast<std::ptrdiff_t>(place), length, 0);
   }
 
-  TPreference preference_;
   std::u16string_view text_;
-  TSubstringHashes hashes_;
-  std::vector<bool> free_;
-  std::vector<uint8_t> reach_;  ///< the longest group counted at each start
+  const TSubstringHashes& hashes_;
+  const std::vector<uint8_t>& reach_;
+  TCandidateTable table_;
+  std::vector<uint8_t> free_;
   int32_t shortest_;
-  int32_t longest_;
   int32_t codeBytes_;
-  std::vector<std::unordered_map<uint64_t, TCandidate>> counts_;
   std::priority_queue<THeapEntry> heap_;
   int64_t round_ = 0;
 };
@@ -254,28 +296,27 @@ std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view text, int32_t 
   const int32_t shortest = std::max(threshold, 2);
   const int32_t longest = std::min(maxWordLen, kLongestCounted);
   if (slots <= 0 || longest < shortest || text.empty()) return {};
-  // Frequent short words can break up long repeated phrases that would have saved more, and
-  // the other way round. So three runs: preferring the most bytes saved, preferring the longest
-  // words, and going on from the word search's chunks (which follow the phrases); the one that
-  // leaves the smaller text wins.
+  // Frequent short words can break up long repeated phrases that would have saved more. So two
+  // runs: one from nothing, one going on from the word search's chunks (which follow the
+  // phrases); the one that saves most wins.
   const int32_t codeBytes = threshold - 1;
-  const TDictionaryText measured{std::u16string(text), 0};
+  const TSubstringHashes hashes(text);
+  const TRepeats repeats = CountRepeats(text, hashes, shortest, longest);
   TWordSearchCallbacks stopAtSlots;
   stopAtSlots.stopAtSlots = [] { return true; };
-  std::vector<TDictWord> chunks = SearchWords(std::u16string(text), maxWordLen, threshold, slots,
-                                              stopAtSlots);
+  std::vector<TDictWord> chunks =
+      SearchWords(std::u16string(text), maxWordLen, threshold, slots, stopAtSlots);
   OrderByWeight(chunks);
-  const struct {
-    TPreference preference;
-    const std::vector<TDictWord>& seed;
-  } runs[] = {{TPreference::Gain, {}}, {TPreference::Longest, {}}, {TPreference::Gain, chunks}};
+  const std::vector<TDictWord> none;
+  const std::vector<TDictWord>* seeds[] = {&none, &chunks};
+
+  const TDictionaryText measured{std::u16string(text), 0};
   std::vector<TDictWord> best;
   int64_t bestSaved = INT64_MIN;
   int32_t found = 0;
-  for (const auto& run : runs) {
+  for (const std::vector<TDictWord>* seed : seeds) {
     std::vector<TDictWord> words =
-        TOptimiser(text, shortest, longest, codeBytes, run.preference)
-            .Run(slots, run.seed, [&](int32_t) {
+        TOptimiser(text, hashes, repeats, shortest, codeBytes).Run(slots, *seed, [&] {
               if (wordFound) wordFound(++found);
             });
     const int64_t saved = MeasureDictionary(measured, words, slots, codeBytes).Saved();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dict/dictionary_text.h"
+#include "dict/find_units.h"
 
 namespace trelvan {
 namespace {
@@ -49,7 +50,7 @@ TDictWord TWordSearch::Next(const TWordSearchProgress* progress) {
     const std::u16string_view needle = word.Str;
     size_t at = pos;
     size_t shown = at;
-    while ((at = std::u16string_view(text_).find(needle, at)) != std::u16string_view::npos) {
+    while ((at = FindUnits(text_, needle, at)) != std::u16string_view::npos) {
       std::fill_n(text_.begin() + static_cast<std::ptrdiff_t>(at), needle.size(), u'\t');
       ++word.Count;
       at += needle.size();
