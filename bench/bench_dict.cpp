@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "dict/dictionary_text.h"
 #include "dict/encoded_size.h"
 #include "dict/optimal_dictionary.h"
 #include "dict/word_search.h"
+#include "model/project.h"
+#include "plugins/plugin_host.h"
+#include "project/project_archive.h"
+#include "support/utf.h"
 
 namespace trelvan {
 namespace {
@@ -97,6 +102,44 @@ void BM_BytesSaved(benchmark::State& state) {
   state.counters["optimalSaved"] = static_cast<double>(optimal.Saved());
 }
 BENCHMARK(BM_BytesSaved)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The bytes both builders save on the demo project's script with 64 slots, one-byte codes and
+// words of up to `state.range(0)` characters: the Dialogue list is linked to a dictionary group.
+void BM_DemoScriptSaved(benchmark::State& state) {
+  SetPluginProgramFolder(FromUtf8(TRELVAN_BIN_DIR "/"));
+  LoadPlugins(NewCurrentPlugins());
+  TProject project;
+  if (!ReadProjectArchive(project, FromUtf8(TRELVAN_BIN_DIR "/../demo/demo.tpx"), true)) {
+    state.SkipWithError("the demo project did not open");
+    return;
+  }
+  TGroup* dictionary = project.tpGroups.Add();
+  dictionary->grIsDictionary = true;
+  dictionary->grDictMaxWordLen = static_cast<int32_t>(state.range(0));
+  project.tpGroups.First()->grPtrTables.First()->ptDictionary = dictionary;
+  const TDictionaryText gathered = GatherDictionaryText(project, *dictionary);
+  constexpr int32_t kDemoSlots = 64;
+  const int32_t threshold = DictionaryThreshold(*dictionary);
+  TDictionarySizes searched;
+  TDictionarySizes optimal;
+  for (auto _ : state) {
+    std::vector<TDictWord> words =
+        SearchWords(gathered.text, dictionary->grDictMaxWordLen, threshold, 0);
+    OrderByWeight(words);
+    searched = MeasureDictionary(gathered, words, kDemoSlots, threshold - 1);
+    optimal = MeasureDictionary(
+        gathered,
+        BuildOptimalDictionary(gathered.text, dictionary->grDictMaxWordLen, threshold, kDemoSlots),
+        kDemoSlots, threshold - 1);
+  }
+  state.counters["plain"] = static_cast<double>(searched.plain);
+  state.counters["searchSaved"] = static_cast<double>(searched.Saved());
+  state.counters["optimalSaved"] = static_cast<double>(optimal.Saved());
+  state.counters["ratio"] =
+      static_cast<double>(optimal.Saved()) / static_cast<double>(std::max<int64_t>(searched.Saved(), 1));
+  ReleaseCurrentPlugins();
+}
+BENCHMARK(BM_DemoScriptSaved)->Arg(2)->Arg(3)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace trelvan
