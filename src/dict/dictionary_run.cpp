@@ -10,8 +10,8 @@ namespace trelvan {
 TDictionaryRunStart PrepareDictionaryRun(const TProject& project, const TGroup& dictionary,
                                          TDictionaryRun& run) {
   if (!dictionary.grIsDictionary) return TDictionaryRunStart::Nothing;
-  run.slots = DictionarySlotCount(dictionary);
-  if (run.slots == 0) return TDictionaryRunStart::Nothing;
+  run.slotCount = DictionarySlotCount(dictionary);
+  if (run.slotCount == 0) return TDictionaryRunStart::Nothing;
   run.gathered = GatherDictionaryText(project, dictionary);
   if (run.gathered.text.empty()) return TDictionaryRunStart::Nothing;
   if (CheckGenerationOptions(dictionary) != TDictOptionsProblem::None)

@@ -11,7 +11,7 @@ namespace trelvan {
 /// What a generation run works on.
 struct TDictionaryRun {
   TDictionaryText gathered;
-  int32_t slots = 0;
+  int32_t slotCount = 0;
   int32_t maxWordLen = 0;
   int32_t threshold = 0;
 };

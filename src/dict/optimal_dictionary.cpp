@@ -179,12 +179,14 @@ class TOptimiser final {
     }
   }
 
-  /// Substitutes the `seed` words first (those with a free place left), then chooses.
+  /// Substitutes the first `slots` words of `seed` (those with a free place left), then fills
+  /// the slots left by choosing.
   std::vector<TDictWord> Run(int32_t slots, const std::vector<TDictWord>& seed,
                              const std::function<void()>& wordFound) {
     std::vector<TDictWord> words;
-    for (const TDictWord& word : seed) {
-      if (static_cast<int32_t>(words.size()) >= slots) break;
+    const size_t seeded = std::min(seed.size(), static_cast<size_t>(slots));
+    for (size_t i = 0; i < seeded; ++i) {
+      const TDictWord& word = seed[i];
       const std::vector<int32_t> places = Places(word.Str, 0);
       if (places.empty()) continue;
       Take(word.Str, places, words, wordFound);
@@ -288,6 +290,24 @@ class TOptimiser final {
   int64_t round_ = 0;
 };
 
+// The word search's words, best first: all of them when the search is cheap enough to run to its
+// end, else those of its first steps, never fewer than the slots.
+std::vector<TDictWord> SearchedSeed(std::u16string_view text, int32_t maxWordLen,
+                                    int32_t threshold, int32_t slots) {
+  constexpr size_t kScanBudget = size_t{1} << 27;  // code units scanned by all steps together
+  const size_t steps =
+      std::max(static_cast<size_t>(slots), kScanBudget / std::max<size_t>(text.size(), 1));
+  TWordSearch search(std::u16string(text), maxWordLen, threshold);
+  std::vector<TDictWord> words;
+  while (words.size() < steps) {
+    TDictWord word = search.Next();
+    if (word.Count < 1) break;
+    words.push_back(std::move(word));
+  }
+  OrderByWeight(words);
+  return words;
+}
+
 }  // namespace
 
 std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view text, int32_t maxWordLen,
@@ -297,16 +317,12 @@ std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view text, int32_t 
   const int32_t longest = std::min(maxWordLen, kLongestCounted);
   if (slots <= 0 || longest < shortest || text.empty()) return {};
   // Frequent short words can break up long repeated phrases that would have saved more. So two
-  // runs: one from nothing, one going on from the word search's chunks (which follow the
+  // runs: one from nothing, one going on from the word search's best chunks (which follow the
   // phrases); the one that saves most wins.
   const int32_t codeBytes = threshold - 1;
   const TSubstringHashes hashes(text);
   const TRepeats repeats = CountRepeats(text, hashes, shortest, longest);
-  TWordSearchCallbacks stopAtSlots;
-  stopAtSlots.stopAtSlots = [] { return true; };
-  std::vector<TDictWord> chunks =
-      SearchWords(std::u16string(text), maxWordLen, threshold, slots, stopAtSlots);
-  OrderByWeight(chunks);
+  const std::vector<TDictWord> chunks = SearchedSeed(text, maxWordLen, threshold, slots);
   const std::vector<TDictWord> none;
   const std::vector<TDictWord>* seeds[] = {&none, &chunks};
 

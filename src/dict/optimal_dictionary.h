@@ -13,7 +13,8 @@ namespace trelvan {
 /// groups of the text (threshold to maximal length, at most 64 characters), takes the one whose
 /// codes save most once its own characters are paid for, substitutes it, recounts around the
 /// substituted places and goes on until the slots are full or no word saves anything.
-/// It runs twice, from nothing and from the words SearchWords finds up to the slot count, and
+/// It runs twice, from nothing and from the best words of the word search (run to its end when
+/// the text is small enough, else for as many steps as there are slots), and
 /// keeps the dictionary that saves most (MeasureDictionary, its own words paid for). Each word's Count is the number of places it replaced; the words come in
 /// the order they were chosen. `wordFound` hears the number of words chosen so far in all.
 std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view text, int32_t maxWordLen,

@@ -41,7 +41,7 @@ TEST(PrepareDictionaryRun, SaysWhenThereIsNothingToDo) {
     fixture.dictionary->grDictFirstBytes = "\xF0";
     ASSERT_EQ(PrepareDictionaryRun(fixture.project, *fixture.dictionary, run),
               TDictionaryRunStart::Ready);
-    EXPECT_EQ(run.slots, 3);
+    EXPECT_EQ(run.slotCount, 3);
     EXPECT_EQ(run.threshold, 3);
     EXPECT_EQ(run.gathered.text, u"the\t\t\t\r\n");
   }

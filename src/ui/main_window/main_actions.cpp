@@ -74,7 +74,8 @@ void TMainActions::BuildMenus(QMenuBar* menuBar, const std::vector<QAction*>& re
   QMenu* groups = project->addMenu(tr("Groups"));
   FillMenu(groups, {C::MenuProjectGroupAdd, kSeparator, C::MenuProjectGroupTextReload,
                     C::MenuProjectGroupTextReset, kSeparator, C::MenuProjectGroupDictOptions,
-                    C::MenuProjectGroupDictGenerate, C::MenuProjectGroupDictToTable, kSeparator});
+                    C::MenuProjectGroupDictGenerate, C::MenuProjectGroupDictOptimise,
+                    C::MenuProjectGroupDictToTable, kSeparator});
   QMenu* pointers = groups->addMenu(tr("Pointers"));
   FillMenu(
       pointers,
