@@ -126,11 +126,11 @@ TEST_F(DictionaryWindowTest, OptimisedWordsSaveAtLeastAsMuchAndGoIntoTheTable) {
   ASSERT_EQ(words.Shown(), 1);
   EXPECT_TRUE(boxes_.isEmpty());  // the optimiser fills the strings without asking
 
-  // "...; N bytes saved" on the generated and the optimised line.
+  // "..., N saved" on the generated and the optimised line.
   const QStringList lines = sizes.split('\n');
   ASSERT_EQ(lines.size(), 3);
   const auto saved = [](const QString& line) {
-    return line.section(QStringLiteral("; "), 1).section(' ', 0, 0).toLongLong();
+    return line.section(QStringLiteral(", "), -1).section(' ', 0, 0).toLongLong();
   };
   EXPECT_GE(saved(lines[2]), saved(lines[1]));
   EXPECT_GT(saved(lines[2]), 0);

@@ -28,7 +28,10 @@ int TWordsModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TWordsModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || !words_ || role != Qt::DisplayRole) return {};
+  if (!index.isValid() || !words_) return {};
+  if (role == Qt::TextAlignmentRole && index.column() == 1)
+    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+  if (role != Qt::DisplayRole) return {};
   const TDictWord& word = (*words_)[static_cast<size_t>(index.row())];
   return index.column() == 0 ? QVariant(ToQString(word.Str)) : QVariant(word.Count);
 }
@@ -55,12 +58,16 @@ TWordsDialog::TWordsDialog(QWidget* parent) : QDialog(parent) {
   font.setPixelSize(13);
   listView_->setFont(font);
   listView_->verticalHeader()->setDefaultSectionSize(listView_->fontMetrics().height() + 6);
-  listView_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  listView_->horizontalHeader()->setStretchLastSection(true);
+  listView_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  listView_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   layout->addWidget(listView_);
   sizesLabel_ = new QLabel(this);
   sizesLabel_->setObjectName(QStringLiteral("SizesLabel"));
   sizesLabel_->setWordWrap(true);
+  sizesLabel_->setToolTip(LocalizedText(
+      u"DictSizesHint",
+      u"A byte per character and per code escape, the code's bytes per word, the text split so "
+      u"that it takes the fewest bytes; line ends are not counted."));
   sizesLabel_->hide();
   layout->addWidget(sizesLabel_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

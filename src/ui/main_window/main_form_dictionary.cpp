@@ -53,23 +53,15 @@ class TProgressGuard final {
 QString SizesText(const TDictionarySizes& searched, const TDictionarySizes& optimal) {
   const auto line = [](std::u16string_view key, std::u16string_view english,
                        const TDictionarySizes& sizes) {
-    return LocalizedText(key, english)
-        .arg(sizes.text)
-        .arg(sizes.words)
-        .arg(sizes.Saved());
+    return LocalizedText(key, english).arg(sizes.text).arg(sizes.words).arg(sizes.Saved());
   };
-  return LocalizedText(u"DictSizesPlain",
-                       u"Text without a dictionary: %1 bytes (a byte per character, the code's "
-                       u"bytes per word)")
-             .arg(searched.plain) +
+  return LocalizedText(u"DictSizesPlain", u"Text without a dictionary: %1 bytes").arg(searched.plain) +
          QLatin1Char('\n') +
          line(u"DictSizesGenerated",
-              u"With the generated dictionary: %1 bytes, and %2 bytes of words; %3 bytes saved",
-              searched) +
+              u"With the generated words: %1 + %2 bytes of words, %3 saved", searched) +
          QLatin1Char('\n') +
          line(u"DictSizesOptimised",
-              u"With the optimised dictionary: %1 bytes, and %2 bytes of words; %3 bytes saved",
-              optimal);
+              u"With the optimised words: %1 + %2 bytes of words, %3 saved", optimal);
 }
 
 QString OptionsProblemText(TDictOptionsProblem problem, const TGroup& group) {
