@@ -105,6 +105,7 @@ BENCHMARK(BM_BytesSaved)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The bytes both builders save on the demo project's script with 64 slots, one-byte codes and
 // words of up to `state.range(0)` characters: the Dialogue list is linked to a dictionary group.
+// The word search counts twice: stopped at the slot count and run to its end.
 void BM_DemoScriptSaved(benchmark::State& state) {
   SetPluginProgramFolder(FromUtf8(TRELVAN_BIN_DIR "/"));
   LoadPlugins(NewCurrentPlugins());
@@ -121,8 +122,16 @@ void BM_DemoScriptSaved(benchmark::State& state) {
   constexpr int32_t kDemoSlots = 64;
   const int32_t threshold = DictionaryThreshold(*dictionary);
   TDictionarySizes searched;
+  TDictionarySizes stopped;
   TDictionarySizes optimal;
+  TWordSearchCallbacks stopAtSlots;
+  stopAtSlots.stopAtSlots = [] { return true; };
   for (auto _ : state) {
+    // The search answered Yes at the slot count, and run to its end (answered No).
+    std::vector<TDictWord> first =
+        SearchWords(gathered.text, dictionary->grDictMaxWordLen, threshold, kDemoSlots, stopAtSlots);
+    OrderByWeight(first);
+    stopped = MeasureDictionary(gathered, first, kDemoSlots, threshold - 1);
     std::vector<TDictWord> words =
         SearchWords(gathered.text, dictionary->grDictMaxWordLen, threshold, 0);
     OrderByWeight(words);
@@ -134,7 +143,10 @@ void BM_DemoScriptSaved(benchmark::State& state) {
   }
   state.counters["plain"] = static_cast<double>(searched.plain);
   state.counters["searchSaved"] = static_cast<double>(searched.Saved());
+  state.counters["stoppedSaved"] = static_cast<double>(stopped.Saved());
   state.counters["optimalSaved"] = static_cast<double>(optimal.Saved());
+  state.counters["ratioStopped"] =
+      static_cast<double>(optimal.Saved()) / static_cast<double>(std::max<int64_t>(stopped.Saved(), 1));
   state.counters["ratio"] =
       static_cast<double>(optimal.Saved()) / static_cast<double>(std::max<int64_t>(searched.Saved(), 1));
   ReleaseCurrentPlugins();
