@@ -80,6 +80,11 @@ TDictToTableResult DictionaryToTable(const TProject& project, TGroup& dictionary
     const TTable* textTable = pointer.pnTable2 ? pointer.pnTable2 : pointer.pnTable1;
     item->tiString =
         textTable ? WithoutTerminatorEscape(project, pointer, textTable, string.stNew) : u"";
+    // The table reader drops such a line as damaged: the entry would vanish on the next load.
+    if (item->tiString.find(u'\uFFFD') != std::u16string::npos) {
+      item->tiString.clear();
+      ++result.refused;
+    }
     if (item->tiString.empty()) {
       table->tbChars.Remove(item);
       if (found) ++result.removed;

@@ -37,11 +37,13 @@ struct TDictToTableResult {
   int32_t added = 0;
   int32_t changed = 0;
   int32_t removed = 0;
+  /// Words left out because their text holds U+FFFD, which a TBL file cannot keep.
+  int32_t refused = 0;
 };
 
 /// Turns each dictionary string into the character entry of its code in grDictTable: found by
 /// code or appended, its text the string's translation without the terminator escape, removed
-/// when that text is empty. Other entries stay. Does nothing without grDictTable, or with a
+/// when that text is empty or holds U+FFFD (counted as refused). Other entries stay. Does nothing without grDictTable, or with a
 /// problem in the options (reported in the result).
 TDictToTableResult DictionaryToTable(const TProject& project, TGroup& dictionary);
 

@@ -125,6 +125,17 @@ TEST(DictionaryToTable, RemovesTheTerminatorThatGenerationAdded) {
   }
 }
 
+TEST(DictionaryToTable, LeavesOutWordsATableFileCannotKeep) {
+  test::TDictProject fixture({}, 2);
+  WriteDictionaryWords(fixture.project, *fixture.dictionary, {{u"a\uFFFDb", 2}, {u"cd", 2}});
+  const TDictToTableResult result = DictionaryToTable(fixture.project, *fixture.dictionary);
+  EXPECT_EQ(result.refused, 1);
+  EXPECT_EQ(CharLines(*fixture.table), std::vector<std::u16string>{u"01=cd"});
+  TTable again;
+  LoadTableLines(again, CharLines(*fixture.table));
+  EXPECT_EQ(again.tbCharCount(), 1);
+}
+
 TEST(DictionaryToTable, RefusesEmptyCodesAndChangesNothing) {
   test::TDictProject fixture({}, 2);
   fixture.dictionary->grDictCodeSize = 0;

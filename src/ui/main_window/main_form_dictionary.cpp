@@ -204,6 +204,12 @@ void TMainForm::DictionaryToTable() {
     LocMessageDlg(OptionsProblemText(result.problem, *group), mtError, kButtonsOK);
     return;
   }
+  if (result.refused > 0)
+    LocMessageDlg(LocalizedText(u"DictRefusedWords",
+                                u"%1 dictionary words hold the character U+FFFD, which a TBL file "
+                                u"cannot keep; they were not put into the table.")
+                      .arg(result.refused),
+                  mtWarning, kButtonsOK);
   selection_.selectedData = group->grDictTable;
   SetSaved(project, false);
   RefreshTree(IndexOfProject(project));
