@@ -3,7 +3,7 @@
 # Usage: scripts/fuzz.sh TARGET|all SECONDS [extra libFuzzer arguments...]
 # SECONDS 0 only replays the corpus, as the test command does.
 # Targets: data_file project_archive tbl codec legacy list_file ini text_reader window_settings
-# plugin_host insert_engine
+# plugin_host insert_engine dictionary
 # New inputs go to build-fuzz/corpus/TARGET, findings to build-fuzz/findings/TARGET; the seeds
 # in fuzz/seeds and tests/data are only read. Prints "TARGET: N execs, M execs/s" per run and
 # fails on the first finding. TRELVAN_JOBS sets the build jobs (2 by default).
@@ -14,7 +14,7 @@ target=${1:?usage: fuzz.sh TARGET|all SECONDS}
 seconds=${2:?usage: fuzz.sh TARGET|all SECONDS}
 shift 2
 all=(data_file project_archive tbl codec legacy list_file ini text_reader window_settings plugin_host
-     insert_engine)
+     insert_engine dictionary)
 
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

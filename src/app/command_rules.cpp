@@ -216,6 +216,8 @@ bool IsCommandEnabled(TCommand command, const TCommandState& state) {
       return state.projectShown && state.projectHasSourceRom && state.projectHasDestinationRom;
     case TCommand::MenuOptionsFewestBytes:
       return true;
+    case TCommand::MenuProjectGroupDictOptimise:
+      return IsCommandEnabled(TCommand::MenuProjectGroupDictGenerate, state);
     case TCommand::MenuFileNew:
     case TCommand::MenuFileOpen:
     case TCommand::MenuFileSave:

@@ -67,6 +67,7 @@ enum class TCommand : int32_t {
   // Beyond the classic set
   MenuFileCreatePatch,
   MenuOptionsFewestBytes,
+  MenuProjectGroupDictOptimise,
   Count
 };
 

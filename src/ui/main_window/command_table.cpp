@@ -134,6 +134,9 @@ constexpr std::array kCommands = {
                  "",
                  "Encodes translations with the fewest bytes the table allows instead of the "
                  "longest match at each place"},
+    TCommandInfo{C::MenuProjectGroupDictOptimise, "MenuProjectGroupDictOptimiseAction",
+                 "Generate Optimised Dictionary", "Ctrl+Alt+Shift+G",
+                 "Chooses the DTE/MTE dictionary words by the bytes they save"},
 };
 
 constexpr bool InEnumOrder() {

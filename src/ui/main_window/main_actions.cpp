@@ -90,7 +90,8 @@ void TMainActions::BuildMenus(QMenuBar* menuBar, const std::vector<QAction*>& re
   QMenu* groups = AddMenu(project, u"MenuProjectGroups", MessageDefault(msg::MenuProjectGroups));
   FillMenu(groups, {C::MenuProjectGroupAdd, kSeparator, C::MenuProjectGroupTextReload,
                     C::MenuProjectGroupTextReset, kSeparator, C::MenuProjectGroupDictOptions,
-                    C::MenuProjectGroupDictGenerate, C::MenuProjectGroupDictToTable, kSeparator});
+                    C::MenuProjectGroupDictGenerate, C::MenuProjectGroupDictOptimise,
+                    C::MenuProjectGroupDictToTable, kSeparator});
   QMenu* pointers =
       AddMenu(groups, u"MenuProjectPointers", MessageDefault(msg::MenuProjectPointers));
   FillMenu(

@@ -218,6 +218,16 @@ class TMainForm final : public QMainWindow {
   void CopySourceText();
   void ExportBilingualCsv();
 
+  // DTE/MTE dictionaries
+  /// The dictionary group of the tree's selection: the group of a group, folder, pointer-list
+  /// or pointer node, if that group is a dictionary group.
+  TGroup* SelectedDictionaryGroup() const;
+  void DictionaryOptions();
+  /// Generate Dictionary, or with `optimal` the optimising builder: progress, the words dialog
+  /// and, on OK, the words written into the dictionary group's strings.
+  void GenerateDictionary(bool optimal);
+  void DictionaryToTable();
+
   // Insertion into the destination ROM
   /// Recalculate And Insert: the tree's group when the tree has the focus on one, else the
   /// current group; with `allGroups` every group of the shown project.

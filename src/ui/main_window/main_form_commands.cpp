@@ -219,6 +219,13 @@ void TMainForm::Execute(TCommand command) {
       return RemoveItem();
     case C::MenuFileCreatePatch:
       return MenuFileCreatePatchActionExecute();
+    case C::MenuProjectGroupDictOptions:
+      return DictionaryOptions();
+    case C::MenuProjectGroupDictGenerate:
+    case C::MenuProjectGroupDictOptimise:
+      return GenerateDictionary(command == C::MenuProjectGroupDictOptimise);
+    case C::MenuProjectGroupDictToTable:
+      return DictionaryToTable();
     case C::MenuOptionsFewestBytes:
       settings_.fewestBytes = actions_->Action(C::MenuOptionsFewestBytes)->isChecked();
       return ShowCurrentString();

@@ -1,0 +1,218 @@
+// The DTE/MTE dictionary commands: the options dialog, generation (by the word search or the
+// optimising builder) with its progress and words dialog, and Dictionary To TBL.
+#include <QApplication>
+#include <QLabel>
+#include <QModelIndex>
+#include <QStringList>
+#include <vector>
+
+#include "dict/dictionary_codes.h"
+#include "dict/dictionary_options.h"
+#include "dict/dictionary_run.h"
+#include "dict/dictionary_words.h"
+#include "dict/encoded_size.h"
+#include "dict/optimal_dictionary.h"
+#include "dict/word_search.h"
+#include "loc/message_table.h"
+#include "support/format.h"
+#include "ui/dialogs/dictionary_dialog.h"
+#include "ui/dialogs/progress_dialog.h"
+#include "ui/dialogs/words_dialog.h"
+#include "ui/main_window/main_form.h"
+#include "ui/main_window/message_area.h"
+#include "ui/models/project_tree_model.h"
+#include "ui/support/localized_text.h"
+#include "ui/support/message_box.h"
+#include "ui/support/qt_text.h"
+#include "ui/widgets/project_tree_view.h"
+
+namespace trelvan::ui {
+namespace {
+
+QString Message(int32_t index) {
+  return ToQString(GetMessageText(index));
+}
+
+/// Closes the progress dialog and enables the window however the run ends.
+class TProgressGuard final {
+ public:
+  TProgressGuard(TMyProgressDialog& progress, QWidget& form) : progress_(progress), form_(form) {}
+  ~TProgressGuard() {
+    progress_.SetFinished(true);
+    progress_.close();
+    form_.setEnabled(true);
+  }
+  TProgressGuard(const TProgressGuard&) = delete;
+  TProgressGuard& operator=(const TProgressGuard&) = delete;
+
+ private:
+  TMyProgressDialog& progress_;
+  QWidget& form_;
+};
+
+QString SizesText(const TDictionarySizes& searched, const TDictionarySizes& optimal) {
+  const auto line = [](std::u16string_view key, std::u16string_view english,
+                       const TDictionarySizes& sizes) {
+    return LocalizedText(key, english).arg(sizes.text).arg(sizes.words).arg(sizes.Saved());
+  };
+  return LocalizedText(u"DictSizesPlain", u"Text without a dictionary: %1 bytes").arg(searched.plain) +
+         QLatin1Char('\n') +
+         line(u"DictSizesGenerated",
+              u"With the generated words: %1 + %2 bytes of words, %3 saved", searched) +
+         QLatin1Char('\n') +
+         line(u"DictSizesOptimised",
+              u"With the optimised words: %1 + %2 bytes of words, %3 saved", optimal);
+}
+
+QString OptionsProblemText(TDictOptionsProblem problem, const TGroup& group) {
+  if (problem == TDictOptionsProblem::WordLength)
+    return LocalizedText(u"DictBadWordLength",
+                         u"The maximal word length of this dictionary (%1) must be 2 to 64. Set "
+                         u"it in the DTE/MTE Dictionary options.")
+        .arg(group.grDictMaxWordLen);
+  return LocalizedText(u"DictEmptyCode",
+                       u"The code size of this dictionary (%1) must be 1 to 4 when no first "
+                       u"bytes are set. Set it in the DTE/MTE Dictionary options.")
+      .arg(group.grDictCodeSize);
+}
+
+}  // namespace
+
+TGroup* TMainForm::SelectedDictionaryGroup() const {
+  const QModelIndex node = tree_->currentIndex();
+  if (!node.isValid()) return nullptr;
+  switch (TProjectTreeModel::KindOf(node)) {
+    case TNodeKind::Group:
+    case TNodeKind::InsertRangesFolder:
+    case TNodeKind::PointerListsFolder:
+    case TNodeKind::PointerList:
+    case TNodeKind::Pointer:
+      break;
+    default:
+      return nullptr;
+  }
+  TGroup* group = selection_.selectedGroup;
+  return group && group->grIsDictionary ? group : nullptr;
+}
+
+void TMainForm::DictionaryOptions() {
+  messageArea_->ClearAndHide();
+  TProject* project = ShownProject();
+  TGroup* group = SelectedDictionaryGroup();
+  if (!project || !group) return;
+  QStringList list{LocalizedText(u"DictionaryDialogNone", u"[None]")};
+  for (const TTable& table : project->tpTables) list << ToQString(table.tbName);
+  TDictionaryDialog dialog(this);
+  const bool ok = dialog.Execute(list, group->grDictFirstBytes,
+                                 project->tpTables.IndexOf(group->grDictTable) + 1,
+                                 CodeSizeEntry(group->grDictCodeSize, group->grDictBigEndian),
+                                 group->grDictCodeOrigin, group->grDictMaxWordLen);
+  if (ok) {
+    group->grDictTable = project->tpTables.ItemAt(dialog.TableIndex() - 1);
+    group->grDictFirstBytes = dialog.FirstBytes();
+    group->grDictCodeOrigin = dialog.CountOrigin();
+    group->grDictMaxWordLen = dialog.MaxWordLen();
+    const TCodeSizeChoice size = CodeSizeOfEntry(dialog.CodeSizeEntry());
+    group->grDictCodeSize = size.codeSize;
+    group->grDictBigEndian = size.bigEndian;
+  }
+  SetSaved(project, false);
+}
+
+void TMainForm::GenerateDictionary(bool optimal) {
+  messageArea_->ClearAndHide();
+  TProject* project = ShownProject();
+  TGroup* group = SelectedDictionaryGroup();
+  if (!project || !group) return;
+  TDictionaryRun run;
+  switch (PrepareDictionaryRun(*project, *group, run)) {
+    case TDictionaryRunStart::Nothing:
+      return;
+    case TDictionaryRunStart::BadWordLength:
+      LocMessageDlg(OptionsProblemText(TDictOptionsProblem::WordLength, *group), mtError,
+                    kButtonsOK);
+      return;
+    case TDictionaryRunStart::Ready:
+      break;
+  }
+
+  auto* progress = findChild<TMyProgressDialog*>();
+  if (!progress) progress = new TMyProgressDialog(settings_.insertProgressAutoClose, this);
+  progress->SetFormToEnable(this);
+  progress->Prepare(false, {}, 0);
+  progress->ProjectLabel()->show();
+  progress->ProjectLabel()->setText(ToQString(FormatW(GetMessageText(msg::WordsFound), {0})));
+  progress->GroupStarted(Message(msg::WordSearching), static_cast<int>(run.gathered.text.size()));
+  progress->PtrTableStarted(Message(msg::SameWordsSearching),
+                            static_cast<int>(run.gathered.text.size()));
+  const auto wordFound = [progress](int32_t found) {
+    progress->ShowWhenHidden();
+    progress->ProjectLabel()->setText(ToQString(FormatW(GetMessageText(msg::WordsFound), {found})));
+    progress->SetProjectProgress(found);
+  };
+
+  std::vector<TDictWord> searched;
+  std::vector<TDictWord> optimised;
+  setEnabled(false);  // the progress updates let events through; nothing may change the project
+  progress->setEnabled(true);
+  {
+    const TProgressGuard guard(*progress, *this);
+    TWordSearchCallbacks callbacks;
+    callbacks.progress.chunkTaken = [progress](int32_t position, int32_t) {
+      progress->ShowWhenHidden();
+      progress->SetGroupProgress(position);
+    };
+    callbacks.progress.sameWords = [progress](int32_t position, int32_t) {
+      progress->SetPtrTableProgress(position);
+    };
+    if (optimal) {
+      // For the comparison the search stops at the slot count, as a quick answer would.
+      callbacks.stopAtSlots = [] { return true; };
+      optimised = BuildOptimalDictionary(run.gathered.text, run.maxWordLen, run.threshold,
+                                         run.slotCount, wordFound);
+    } else {
+      callbacks.wordFound = wordFound;
+      callbacks.stopAtSlots = [] {
+        return LocMessageDlg(Message(msg::MaxWordsStopConfirm), mtConfirmation, kButtonsYesNo) ==
+               mrYes;
+      };
+    }
+    searched = SearchWords(run.gathered.text, run.maxWordLen, run.threshold, run.slotCount, callbacks);
+    OrderByWeight(searched);
+    if (!optimal)
+      optimised = BuildOptimalDictionary(run.gathered.text, run.maxWordLen, run.threshold,
+                                         run.slotCount);
+  }
+
+  const int32_t codeBytes = run.threshold - 1;
+  TWordsDialog dialog(this);
+  dialog.SetSizesText(SizesText(MeasureDictionary(run.gathered, searched, run.slotCount, codeBytes),
+                                MeasureDictionary(run.gathered, optimised, run.slotCount, codeBytes)));
+  dialog.SetWords(optimal ? std::move(optimised) : std::move(searched));
+  if (dialog.Execute()) WriteDictionaryWords(*project, *group, dialog.Words());
+  SetSaved(project, false);
+  if (selection_.currentGroup == group) RefreshList();
+}
+
+void TMainForm::DictionaryToTable() {
+  messageArea_->ClearAndHide();
+  TProject* project = ShownProject();
+  TGroup* group = SelectedDictionaryGroup();
+  if (!project || !group || !group->grDictTable) return;
+  const TDictToTableResult result = trelvan::DictionaryToTable(*project, *group);
+  if (result.problem != TDictOptionsProblem::None) {
+    LocMessageDlg(OptionsProblemText(result.problem, *group), mtError, kButtonsOK);
+    return;
+  }
+  if (result.refused > 0)
+    LocMessageDlg(LocalizedText(u"DictRefusedWords",
+                                u"%1 dictionary words hold the character U+FFFD, which a TBL file "
+                                u"cannot keep; they were not put into the table.")
+                      .arg(result.refused),
+                  mtWarning, kButtonsOK);
+  selection_.selectedData = group->grDictTable;
+  SetSaved(project, false);
+  RefreshTree(IndexOfProject(project));
+}
+
+}  // namespace trelvan::ui
