@@ -74,7 +74,8 @@ TSearchTextDialog::TSearchTextDialog(TSearchHistories& histories, QWidget* paren
   optionsLayout->addWidget(caseCheckBox_);
   optionsLayout->addWidget(wholeCheckBox_);
 
-  filterButton_ = DialogButton(QStringLiteral("Button1"), QStringLiteral("Filter"), this);
+  filterButton_ = DialogButton(QStringLiteral("Button1"),
+                               LocalizedText(u"FindDialogFilter", u"Filter"), this);
   okButton_ = DialogButton(QStringLiteral("ButtonOK"), GetButtonCaption(mbOK), this);
   okButton_->setDefault(true);
   auto* cancel = DialogButton(QStringLiteral("ButtonCancel"), GetButtonCaption(mbCancel), this);
