@@ -1,13 +1,15 @@
 // Recalculate And Insert All from the window (offscreen) against the console's insertion of the
 // same 200,000-string project, alternately in one process, so both see the same machine load.
-// The window's run also records every turn of its event loop: the longest stretch without one is
-// how long the progress dialog could not repaint. Processor time of the main thread is given
-// beside wall time: on a shared machine the wall time of either run varies a lot.
+// The window's run also records every turn of its event loop (a 5 ms timer): the longest stretch
+// without one is how long the progress dialog could not repaint. Processor time of the whole
+// process (the window runs the engine on a worker thread) is given beside wall time: on a shared
+// machine the wall time of either run varies a lot.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -29,9 +31,9 @@ namespace {
 
 using ui::TMainForm;
 
-double ThreadCpuMs() {
+double ProcessCpuMs() {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
@@ -49,29 +51,31 @@ Run ConsoleInsert(const bench::LargeProject& fixture, benchmark::State& state) {
     state.SkipWithError("the console could not read the project");
     return {};
   }
+  malloc_trim(0);
   QElapsedTimer timer;
   timer.start();
-  const double cpu = ThreadCpuMs();
+  const double cpu = ProcessCpuMs();
   if (InsertAllGroups(project) != ceAllInserted) state.SkipWithError("the console run failed");
-  return {timer.nsecsElapsed() / 1e6, ThreadCpuMs() - cpu};
+  return {timer.nsecsElapsed() / 1e6, ProcessCpuMs() - cpu};
 }
 
 Run WindowInsert(TMainForm& form) {
   std::vector<qint64> turns;
   QElapsedTimer timer;
-  // A zero timer fires once per turn of the event loop, also inside the run's own turns.
+  // Fires at most every 5 ms while the event loop turns; a zero timer would keep the window's
+  // thread busy beside the worker.
   QTimer turnCounter;
-  turnCounter.setInterval(0);
+  turnCounter.setInterval(5);
   QObject::connect(&turnCounter, &QTimer::timeout, [&] { turns.push_back(timer.nsecsElapsed()); });
   turnCounter.start();
   timer.start();
-  const double cpu = ThreadCpuMs();
+  const double cpu = ProcessCpuMs();
   turns.push_back(0);
   form.Execute(TCommand::MenuProjectTextInsert);
   turns.push_back(timer.nsecsElapsed());
   Run run;
   run.ms = turns.back() / 1e6;
-  run.cpuMs = ThreadCpuMs() - cpu;
+  run.cpuMs = ProcessCpuMs() - cpu;
   turnCounter.stop();
   for (size_t i = 1; i < turns.size(); ++i) {
     const double gap = (turns[i] - turns[i - 1]) / 1e6;
@@ -95,6 +99,9 @@ void BM_InsertAllWindowAgainstConsole(benchmark::State& state) {
   Run console, window;
   double longestGap = 0;
   for (auto _ : state) {
+    // Each run starts from a consolidated heap (the console's after reading its project):
+    // otherwise the freeing of one run's project is paid by the first large allocation of the next.
+    malloc_trim(0);
     const Run run = WindowInsert(form);
     const Run consoleRun = ConsoleInsert(fixture, state);
     console.ms += consoleRun.ms;

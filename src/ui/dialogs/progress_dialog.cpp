@@ -75,14 +75,17 @@ void TMyProgressDialog::Layout() {
   setFixedSize(kWidth, kHeight - shrink);
 }
 
-void TMyProgressDialog::Prepare(bool showProject, const QString& projectName, int groupCount) {
+void TMyProgressDialog::Prepare(bool showProject, const QString& projectName, int groupCount,
+                                bool pumpEvents) {
   projectGauge_->setVisible(showProject);
   projectLabel_->setVisible(showProject);
   projectLabel_->setText(projectName);
   projectGauge_->setMaximum(groupCount);
   projectProgress_ = groupProgress_ = ptrTableProgress_ = 0;
   ShowValues();
-  StartTicker();
+  StopTicker();
+  pumpDue_ = false;
+  if (pumpEvents) StartTicker();
   autoCloseCheck_->setChecked(autoClose_);
   Layout();
 }

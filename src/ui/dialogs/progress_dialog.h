@@ -13,9 +13,10 @@ class QPushButton;
 namespace trelvan::ui {
 
 /// The progress of an insertion run: pointer list, group and project gauges. It refuses to close
-/// until the run is finished and then enables the window that the run disabled. The run goes
-/// on in the window's thread: every call below only stores its value, and at most every 50 ms
-/// one of them moves the values into the gauges and lets the window system repaint.
+/// until the run is finished and then enables the window that the run disabled. Every call below
+/// only stores its value. A run in the window's thread pumps: at most every 50 ms one of the
+/// calls moves the values into the gauges and lets the window system repaint. A run on another
+/// thread does not; the window's thread calls ShowValues itself.
 class TMyProgressDialog final : public QDialog {
   Q_OBJECT
 
@@ -27,7 +28,8 @@ class TMyProgressDialog final : public QDialog {
 
   /// Before a run: the project gauge only for a run over all groups; all gauges at 0. The run
   /// lasts until SetFinished(true).
-  void Prepare(bool showProject, const QString& projectName, int groupCount);
+  void Prepare(bool showProject, const QString& projectName, int groupCount,
+               bool pumpEvents = true);
   void SetFormToEnable(QWidget* form) { formToEnable_ = form; }
   void SetFinished(bool finished);
   bool Finished() const { return finished_; }
@@ -46,6 +48,8 @@ class TMyProgressDialog final : public QDialog {
   void KeepAlive();
   /// Shows the dialog when it is hidden.
   void ShowWhenHidden();
+  /// Moves the stored values into the gauges and the pointer list label.
+  void ShowValues();
 
   QLabel* PtrTableLabel() const { return ptrTableLabel_; }
   QLabel* GroupLabel() const { return groupLabel_; }
@@ -67,8 +71,6 @@ class TMyProgressDialog final : public QDialog {
   void Pump();
   void StartTicker();
   void StopTicker();
-  /// Moves the stored values into the gauges and the pointer list label.
-  void ShowValues();
   void Layout();
   void EnableForm();
 

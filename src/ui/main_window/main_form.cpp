@@ -401,7 +401,7 @@ void TMainForm::ApplyTextFont(const QFont& font, const QColor& color) {
 // Window events
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (!CloseAll()) {
+  if (insertionRunning_ || !CloseAll()) {
     event->ignore();
     return;
   }

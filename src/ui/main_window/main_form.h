@@ -308,6 +308,8 @@ class TMainForm final : public QMainWindow {
   bool searchPaneStale_ = false;  ///< a replacement changed the open string behind its pane
   QTimer* idleTimer_ = nullptr;
   QTimer* statusTimer_ = nullptr;
+  /// An insertion runs on a worker thread: nothing here may read or change the projects.
+  bool insertionRunning_ = false;
 };
 
 }  // namespace trelvan::ui

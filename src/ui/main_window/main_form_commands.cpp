@@ -147,11 +147,13 @@ TCommandState TMainForm::CommandState() const {
 }
 
 void TMainForm::UpdateCommands() {
+  if (insertionRunning_) return;
   actions_->UpdateEnabling(CommandState());
 }
 
 void TMainForm::Execute(TCommand command) {
   using C = TCommand;
+  if (insertionRunning_) return;
   switch (command) {
     case C::MenuFileNew:
       return MenuFileNewActionExecute();

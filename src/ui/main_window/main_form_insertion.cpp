@@ -1,7 +1,7 @@
 // Recalculate And Insert (one group) and Recalculate And Insert All: the window's side of the
 // insertion run, with the progress and result dialogs.
 #include <QApplication>
-#include <QLabel>
+#include <QMetaObject>
 #include <QStringList>
 #include <vector>
 
@@ -12,9 +12,11 @@
 #include "support/sinks.h"
 #include "ui/dialogs/insert_result_dialog.h"
 #include "ui/dialogs/progress_dialog.h"
+#include "ui/dialogs/progress_relay.h"
 #include "ui/main_window/main_form.h"
 #include "ui/main_window/message_area.h"
 #include "ui/models/project_tree_model.h"
+#include "ui/support/background_run.h"
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
@@ -35,27 +37,7 @@ class THooksGuard final {
   TInsertionHooks previous_;
 };
 
-TInsertionHooks ProgressHooks(TMyProgressDialog& progress, QStringList& resultLines) {
-  TInsertionHooks hooks;
-  hooks.groupStarted = [&progress](const std::u16string& name, int32_t total) {
-    progress.GroupStarted(ToQString(name), total);
-  };
-  hooks.ptrTableStarted = [&progress](const std::u16string& name, int32_t total) {
-    progress.PtrTableStarted(ToQString(name), total);
-  };
-  hooks.ptrTableProgress = [&progress](int32_t step) {
-    progress.ShowWhenHidden();
-    progress.SetPtrTableProgress(progress.PtrTableProgress() + step);
-  };
-  hooks.groupProgress = [&progress](int32_t step) {
-    progress.ShowWhenHidden();
-    progress.SetGroupProgress(progress.GroupProgress() + step);
-  };
-  hooks.notEnoughSpace = [&resultLines](const std::u16string& name, int32_t missingBytes) {
-    resultLines << ToQString(NotEnoughSpaceMessage(name, missingBytes));
-  };
-  return hooks;
-}
+constexpr int kProgressTickMs = 50;
 
 }  // namespace
 
@@ -85,42 +67,48 @@ void TMainForm::InsertText(bool allGroups) {
   auto* progress = findChild<TMyProgressDialog*>();
   if (!progress) progress = new TMyProgressDialog(settings_.insertProgressAutoClose, this);
   progress->SetFormToEnable(this);
-  progress->Prepare(allGroups, ToQString(project->tpFileName), static_cast<int>(groups.size()));
-  QStringList resultLines;
+  progress->Prepare(allGroups, ToQString(project->tpFileName), static_cast<int>(groups.size()),
+                    false);
+  // The engine runs on a worker thread while this one repaints the progress. The form neither
+  // takes input nor repaints meanwhile (its views would read the pointers being rewritten), and
+  // its timers see insertionRunning_.
+  TProgressRelay relay;
   TInsertRunListener listener;
   listener.note = [this](const std::u16string& line) {
-    ReportMessage(mkWarning, {}, -1, true, ToQString(line));
+    QMetaObject::invokeMethod(this, [this, text = ToQString(line)] {
+      ReportMessage(mkWarning, {}, -1, true, text);
+    }, Qt::QueuedConnection);
   };
-  // Called for every string placed: the name is converted only when it changes.
-  std::u16string shownPtrTable;
-  listener.showPtrTable = [progress, &shownPtrTable](const std::u16string& name) {
-    if (name != shownPtrTable) {
-      shownPtrTable = name;
-      progress->ShowPtrTableName(ToQString(name));
-    }
-    progress->KeepAlive();
-  };
-  if (allGroups)
-    listener.groupDone = [progress] {
-      progress->ShowWhenHidden();
-      progress->SetProjectProgress(progress->ProjectProgress() + 1);
-    };
+  listener.showPtrTable = relay.ShowPtrTable();
+  if (allGroups) listener.groupDone = relay.GroupDone();
+  const TInsertOptions options{EncodeMode()};
 
   TInsertRunResult result;
-  setEnabled(false);  // the progress updates let events through; nothing may change the project
+  insertionRunning_ = true;
+  setUpdatesEnabled(false);
+  setEnabled(false);
   progress->setEnabled(true);  // a child window would follow the form
+  const auto endRun = [&] {
+    relay.ShowIn(*progress);
+    progress->SetFinished(true);
+    insertionRunning_ = false;
+    setUpdatesEnabled(true);
+  };
   {
-    const THooksGuard hooks(ProgressHooks(*progress, resultLines));
+    const THooksGuard hooks(relay.Hooks());
     try {
-      result = InsertGroups(*project, groups, TInsertOptions{EncodeMode()}, false, listener);
+      RunInBackground(
+          [&] { result = InsertGroups(*project, groups, options, false, listener); },
+          [&] { relay.ShowIn(*progress); }, kProgressTickMs);
     } catch (...) {
-      progress->SetFinished(true);
+      endRun();
       progress->close();
       setEnabled(true);
       throw;
     }
   }
-  progress->SetFinished(true);
+  endRun();
+  const QStringList resultLines = relay.ResultLines();
 
   const bool loaded = result.status != TInsertStatus::NotLoaded &&
                       result.status != TInsertStatus::DestinationIsSource;

@@ -97,6 +97,7 @@ void TMainForm::ConnectStringList() {
 }
 
 void TMainForm::UpdateStatusPanels() {
+  if (insertionRunning_) return;
   const int count = stringModel_->rowCount();
   gotoLine_->setEnabled(count > 0);
   const int current = count > 0 ? stringList_->currentIndex().row() + 1 : 0;
