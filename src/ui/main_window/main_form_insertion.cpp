@@ -1,6 +1,7 @@
 // Recalculate And Insert (one group) and Recalculate And Insert All: the window's side of the
 // insertion run, with the progress and result dialogs.
 #include <QApplication>
+#include <QListView>
 #include <QMetaObject>
 #include <QStringList>
 #include <vector>
@@ -69,9 +70,9 @@ void TMainForm::InsertText(bool allGroups) {
   progress->SetFormToEnable(this);
   progress->Prepare(allGroups, ToQString(project->tpFileName), static_cast<int>(groups.size()),
                     false);
-  // The engine runs on a worker thread while this one repaints the progress. The form neither
-  // takes input nor repaints meanwhile (its views would read the pointers being rewritten), and
-  // its timers see insertionRunning_.
+  // The engine runs on a worker thread while this one repaints the progress. The form takes no
+  // input, the views over the project do not repaint (they would read the pointers being
+  // rewritten), and the form's timers see insertionRunning_.
   TProgressRelay relay;
   TInsertRunListener listener;
   listener.note = [this](const std::u16string& line) {
@@ -85,14 +86,16 @@ void TMainForm::InsertText(bool allGroups) {
 
   TInsertRunResult result;
   insertionRunning_ = true;
-  setUpdatesEnabled(false);
+  tree_->viewport()->setUpdatesEnabled(false);
+  stringList_->viewport()->setUpdatesEnabled(false);
   setEnabled(false);
   progress->setEnabled(true);  // a child window would follow the form
   const auto endRun = [&] {
     relay.ShowIn(*progress);
     progress->SetFinished(true);
     insertionRunning_ = false;
-    setUpdatesEnabled(true);
+    tree_->viewport()->setUpdatesEnabled(true);
+    stringList_->viewport()->setUpdatesEnabled(true);
   };
   {
     const THooksGuard hooks(relay.Hooks());
