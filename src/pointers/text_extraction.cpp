@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "loc/number_text.h"
 #include "model/string_codec.h"
@@ -119,7 +120,7 @@ TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TD
   if (raw) {
     for (size_t i = 0; i < raw->size(); ++i) {
       TString* string = fresh.Add();
-      string->stOriginal = (*raw)[i];
+      string->stOriginal = std::move((*raw)[i]);
       const auto index = static_cast<int32_t>(i);
       string->stNew = index < keepCount ? keep->ItemAt(index)->stNew
                                         : DecodeString(table, pointer.pnTable1, string->stOriginal,
@@ -127,7 +128,8 @@ TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TD
     }
     if (textRun && !raw->empty())
       result.lastLength =
-          problem.empty() && taken > 0 ? taken : static_cast<int32_t>(raw->back().size());
+          problem.empty() && taken > 0 ? taken
+                                       : static_cast<int32_t>(fresh.Last()->stOriginal.size());
   } else {
     fresh.Add();
   }
