@@ -69,7 +69,8 @@ TConsoleExitCode InsertAllGroups(TProject& project, const TInsertOptions& option
 }
 
 int RunConsoleInsertion(TConsoleWriteProc write, TConsoleWriteProc writeLine,
-                        const std::u16string& programFolder, const TConsoleArguments& arguments) {
+                        const std::u16string& programFolder, const TConsoleArguments& arguments,
+                        const std::function<void(int)>& finished) {
   const std::u16string& projectFile = arguments.projectFile;
   SetConsoleWrite(std::move(write));
   SetConsoleWriteLn(std::move(writeLine));
@@ -98,8 +99,13 @@ int RunConsoleInsertion(TConsoleWriteProc write, TConsoleWriteProc writeLine,
   ConsoleWriteLn(u"Inserting text...");
   SetInsertionHooks(ConsoleInsertionHooks());
   const TConsoleExitCode inserted = InsertAllGroups(*project, arguments.insertOptions);
-  if (arguments.patchFile.empty() || inserted == ceLoadOrWriteFailed) return inserted;
-  return WriteConsolePatch(*project, arguments.patchFile) ? inserted : ceLoadOrWriteFailed;
+  const int status =
+      arguments.patchFile.empty() || inserted == ceLoadOrWriteFailed ||
+              WriteConsolePatch(*project, arguments.patchFile)
+          ? inserted
+          : ceLoadOrWriteFailed;
+  if (finished) finished(status);
+  return status;
 }
 
 }  // namespace trelvan

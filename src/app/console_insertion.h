@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/console_arguments.h"
@@ -22,9 +23,12 @@ enum TConsoleExitCode : int {
 /// cannot be written is a write failure. `programFolder` ends with a path separator; plug-ins
 /// are searched below it. Points the message sink at nothing, the console slots at
 /// `write`/`writeLine` and the insertion hooks at console lines, and leaves them so. Loads the
-/// plug-ins as the current list and releases them before it returns.
+/// plug-ins as the current list and releases them before it returns. `finished`, when given,
+/// is called with the exit status once every file is written and the project is still loaded:
+/// a program that ends there need not free the project first.
 int RunConsoleInsertion(TConsoleWriteProc write, TConsoleWriteProc writeLine,
-                        const std::u16string& programFolder, const TConsoleArguments& arguments);
+                        const std::u16string& programFolder, const TConsoleArguments& arguments,
+                        const std::function<void(int)>& finished = {});
 
 /// Inserts the text of every group of a loaded project into its destination ROM: loads the
 /// destination image at least as large as the highest insert range, zeroes the ranges, runs the

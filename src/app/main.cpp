@@ -1,9 +1,13 @@
+#include <unistd.h>
+
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/console_arguments.h"
 #include "app/console_insertion.h"
+#include "app/heap_tuning.h"
 #include "app/terminal.h"
 #include "app/usage.h"
 #include "app/window_launcher.h"
@@ -11,6 +15,19 @@
 #include "version.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker runs at a normal exit and sees the whole program free what it took.
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+// Every file is written by now; freeing the project block by block would only delay the exit.
+void ExitAtOnce(int status) {
+  std::cout.flush();
+  ::_exit(status);
+}
 
 int RunUsage() {
   for (const auto& line : trelvan::UsageLines(trelvan::FromUtf8(TRELVAN_VERSION)))
@@ -33,8 +50,10 @@ int main(int argc, char** argv) {
       trelvan::TerminalWriteLn(error);
       return trelvan::ceLoadOrWriteFailed;
     }
+    if (!kLeakChecked) trelvan::RestartWithHeapTuning(argv, arguments->projectFile);
     return trelvan::RunConsoleInsertion(trelvan::TerminalWrite, trelvan::TerminalWriteLn,
-                                        trelvan::ProgramFolder(), *arguments);
+                                        trelvan::ProgramFolder(), *arguments,
+                                        kLeakChecked ? nullptr : ExitAtOnce);
   }
   if (argc > 1 && std::strcmp(argv[1], "-?") == 0) return RunUsage();
   return trelvan::StartWindowProgram(argc, argv);

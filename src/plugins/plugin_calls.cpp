@@ -90,6 +90,17 @@ std::string ListProblem(const TTextStrings& list) {
   return {};
 }
 
+bool HoldsEnds(const TPluginEnds& copy, const TTableItems* ends) {
+  if (!ends) return copy.codes.empty();
+  if (copy.codes.size() != static_cast<size_t>(ends->Count())) return false;
+  size_t i = 0;
+  for (const auto& item : *ends) {
+    if (copy.codes[i] != item.tiCodes || copy.texts[i] != item.tiString) return false;
+    ++i;
+  }
+  return true;
+}
+
 }  // namespace
 
 EPluginError::EPluginError(const std::u16string& plugin, const std::string& problem)
@@ -110,25 +121,32 @@ std::string RaisedText(const char* exportName) {
 void CallSetVariables(TDLL& dll, std::span<const uint8_t> rom, const TTableItems* ends,
                       int32_t maxCodes, int32_t align) {
   TPluginEnds& copy = dll.Ends;
-  copy = {};
-  std::vector<uint8_t> states;
-  if (ends) {
-    for (const auto& item : *ends) {
-      copy.codes.push_back(item.tiCodes);
-      copy.texts.push_back(item.tiString);
-      states.push_back(static_cast<uint8_t>(item.tiState));
+  // Nearly every call repeats the ends of the call before; keeping those copies spares
+  // allocating them again for every pointer.
+  if (!HoldsEnds(copy, ends)) {
+    copy = {};
+    if (ends) {
+      for (const auto& item : *ends) {
+        copy.codes.push_back(item.tiCodes);
+        copy.texts.push_back(item.tiString);
+      }
     }
   }
-  // The items point into the strings, so they are made only once the strings stopped moving.
+  // Made afresh each time, as the plug-in may have written over them; they point into the
+  // strings, so only once the strings stopped moving.
   copy.items.resize(copy.codes.size());
-  for (size_t i = 0; i < copy.items.size(); ++i) {
-    TPluginTableItem& out = copy.items[i];
-    out.tiCodes = reinterpret_cast<const uint8_t*>(copy.codes[i].data());
-    out.tiCodesLen = static_cast<int32_t>(std::min<size_t>(copy.codes[i].size(), kMaxInt32));
-    out.tiString = reinterpret_cast<const uint16_t*>(copy.texts[i].data());
-    out.tiStringLen = static_cast<int32_t>(std::min<size_t>(copy.texts[i].size(), kMaxInt32));
-    out.tiState = states[i];
-    out.Next = i + 1 < copy.items.size() ? &copy.items[i + 1] : nullptr;
+  if (ends) {
+    size_t i = 0;
+    for (const auto& item : *ends) {
+      TPluginTableItem& out = copy.items[i];
+      out.tiCodes = reinterpret_cast<const uint8_t*>(copy.codes[i].data());
+      out.tiCodesLen = static_cast<int32_t>(std::min<size_t>(copy.codes[i].size(), kMaxInt32));
+      out.tiString = reinterpret_cast<const uint16_t*>(copy.texts[i].data());
+      out.tiStringLen = static_cast<int32_t>(std::min<size_t>(copy.texts[i].size(), kMaxInt32));
+      out.tiState = static_cast<uint8_t>(item.tiState);
+      out.Next = i + 1 < copy.items.size() ? &copy.items[i + 1] : nullptr;
+      ++i;
+    }
   }
   const auto size = static_cast<int32_t>(std::min<size_t>(rom.size(), kMaxInt32));
   try {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "loc/number_text.h"
 #include "model/string_codec.h"
@@ -67,8 +68,8 @@ std::u16string ProblemReport(const TDLL& dll, const TPointerTable& table, const 
 }  // namespace
 
 TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TDLL& dll,
-                                     TPointer& pointer, int32_t referenceInput,
-                                     const TKStrings* keep, TExtractMode mode) {
+                                     TPointer& pointer, int32_t referenceInput, TKStrings* keep,
+                                     TExtractMode mode) {
   const std::span<const uint8_t> rom(project.tpROM);
   const bool lineBreakFlag = LineBreakDisplayFlag(project.tpFlags);
   const bool textRun = IsTextRun(table);
@@ -119,15 +120,19 @@ TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TD
   if (raw) {
     for (size_t i = 0; i < raw->size(); ++i) {
       TString* string = fresh.Add();
-      string->stOriginal = (*raw)[i];
+      string->stOriginal = std::move((*raw)[i]);
       const auto index = static_cast<int32_t>(i);
-      string->stNew = index < keepCount ? keep->ItemAt(index)->stNew
-                                        : DecodeString(table, pointer.pnTable1, string->stOriginal,
-                                                       lineBreakFlag);
+      if (index >= keepCount)
+        string->stNew = DecodeString(table, pointer.pnTable1, string->stOriginal, lineBreakFlag);
+      else if (mode == TExtractMode::Opening && keep != &pointer.pnStrings)
+        string->stNew = std::move(keep->ItemAt(index)->stNew);
+      else  // the pointer's own list, which must stay whole should anything fail
+        string->stNew = keep->ItemAt(index)->stNew;
     }
     if (textRun && !raw->empty())
       result.lastLength =
-          problem.empty() && taken > 0 ? taken : static_cast<int32_t>(raw->back().size());
+          problem.empty() && taken > 0 ? taken
+                                       : static_cast<int32_t>(fresh.Last()->stOriginal.size());
   } else {
     fresh.Add();
   }

@@ -43,10 +43,11 @@ using TExtractReportProc = std::function<void(const std::u16string& text)>;
 /// with an empty original, as for text outside the image; without translations it gets one
 /// freshly created string. The result then holds the report, and project.tpUnreadPointers
 /// counts the pointer. Also refreshes pnParamData. Does not change pnPtr. Errors other than the
-/// plug-in's (running out of memory) propagate and leave the pointer as it was.
+/// plug-in's (running out of memory) propagate and leave the pointer as it was. When opening,
+/// the translations are moved out of `keep`, a list the caller has no further use for.
 TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TDLL& dll,
-                                     TPointer& pointer, int32_t referenceInput,
-                                     const TKStrings* keep, TExtractMode mode);
+                                     TPointer& pointer, int32_t referenceInput, TKStrings* keep,
+                                     TExtractMode mode);
 
 /// Re-extracts every pointer of the table in order with its stored pnReference, keeping the
 /// translations by index. Entries of a table without pointers and without fixed length are laid

@@ -228,23 +228,23 @@ std::u16string CodePageToWide(uint32_t codePage, std::string_view bytes) {
   if (bytes.empty() || bytes.size() > INT32_MAX / 4) return {};
   TConverter converter = OpenCodePage(codePage);
   if (!converter) return {};
-  // Two units per byte suffice for every ordinary page; a page that maps bytes to longer
-  // sequences reports the size it needs and is converted again.
-  std::u16string text(bytes.size() * 2 + 2, u'\0');
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  // Converted in pieces and appended, so that the text is never filled with zeros first; one
+  // unit per byte is the size of nearly every text, and longer ones grow as they go.
+  std::u16string text;
+  text.reserve(bytes.size());
+  std::array<UChar, 4096> buffer;
+  const char* source = bytes.data();
+  const char* const end = source + bytes.size();
+  for (;;) {
+    UChar* target = buffer.data();
     UErrorCode error = U_ZERO_ERROR;
-    const int32_t length =
-        ucnv_toUChars(converter.get(), text.data(), static_cast<int32_t>(text.size()), bytes.data(),
-                      static_cast<int32_t>(bytes.size()), &error);
-    if (error == U_BUFFER_OVERFLOW_ERROR && length > 0) {
-      text.assign(static_cast<size_t>(length) + 1, u'\0');
-      continue;
-    }
+    ucnv_toUnicode(converter.get(), &target, buffer.data() + buffer.size(), &source, end, nullptr,
+                   true, &error);
+    text.append(buffer.data(), static_cast<size_t>(target - buffer.data()));
+    if (error == U_BUFFER_OVERFLOW_ERROR) continue;
     if (U_FAILURE(error)) return {};
-    text.resize(static_cast<size_t>(length));
     return text;
   }
-  return {};
 }
 
 std::string WideToCodePage(uint32_t codePage, std::u16string_view text) {

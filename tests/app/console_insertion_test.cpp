@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -199,6 +200,32 @@ TEST_F(ConsoleInsertionRun, EverythingFitsRewritesRangesAndPointersOnly) {
   Put(expected, 0x40, std::string("HELLO\xFFHI\xFF\0\0\0\0\0\0\0", 16));
   EXPECT_EQ(folder_.ReadFile("out.rom"), expected);
   EXPECT_EQ(folder_.ReadFile("game.rom"), SourceRom()) << "the source ROM is only read";
+}
+
+// A large project makes the program start itself again with other allocator settings: the run
+// must look exactly like the small one, each line once, and write the same bytes.
+TEST_F(ConsoleInsertionRun, LargeProjectRunsLikeASmallOne) {
+  const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
+  TSetup setup;
+  std::mt19937 random(16);
+  std::uniform_int_distribution<int> letter(0x430, 0x44F);
+  for (int code = 0x8000; code < 0x8000 + 12000; ++code) {
+    std::u16string text;
+    for (int i = 0; i < 10; ++i) text += static_cast<char16_t>(letter(random));
+    setup.extraChars.emplace_back(std::string{static_cast<char>(code >> 8), static_cast<char>(code)},
+                                  text);
+  }
+  const fs::path project = WriteProject(setup, destination);
+  ASSERT_GT(fs::file_size(project), 64u * 1024) << "too small to be started again";
+
+  const auto result = Run(project);
+
+  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses);
+  EXPECT_EQ(result.exitCode, 0);
+  std::string expected = DestinationRom();
+  Put(expected, 0, std::string("\x40\x00\x46\x00", 4));
+  Put(expected, 0x40, std::string("HELLO\xFFHI\xFF\0\0\0\0\0\0\0", 16));
+  EXPECT_EQ(folder_.ReadFile("out.rom"), expected);
 }
 
 TEST_F(ConsoleInsertionRun, TextThatDoesNotFitIsReportedWithItsSizeAndTheRestIsWritten) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,37 @@ TEST_F(PluginCalls, SetVariablesPassesEverythingAndKeepsItsOwnChain) {
   CallSetVariables(dll, {}, nullptr, 0, 1);
   EXPECT_EQ(CallGetStrings(dll, 0, 0).value, (TByteStrings{"0 0 0 0 1"}));
   EXPECT_EQ(ProbeCounter(dll, "ProbeDisposed"), 2);
+}
+
+// The window edits a table between two reads; the plug-in must see the ends as they are now,
+// also when the same table comes again.
+TEST_F(PluginCalls, SetVariablesFollowsEveryChangeOfTheSameEnds) {
+  TDLL& dll = Load(u"probe_none.tpl");
+  TTableItems ends;
+  AddEnd(ends, "\xFF", u"<e>");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    TByteStrings expected;  // after the line of parameters
+  };
+  const Step steps[] = {
+      {"first call", [] {}, {"\xFF" "23"}},
+      {"same ends again", [] {}, {"\xFF" "23"}},
+      {"longer text", [&] { ends.First()->tiString = u"<end>"; }, {"\xFF" "25"}},
+      {"other code", [&] { ends.First()->tiCodes = "\xFE"; }, {"\xFE" "25"}},
+      {"other state", [&] { ends.First()->tiState = isBreak; }, {"\xFE" "15"}},
+      {"one more end", [&] { AddEnd(ends, "\xFD\xFC", u"<x>"); }, {"\xFE" "15", "\xFD\xFC" "23"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    CallSetVariables(dll, {}, &ends, 2, 1);
+    TByteStrings expected{"0 0 0 2 1"};
+    expected.insert(expected.end(), step.expected.begin(), step.expected.end());
+    EXPECT_EQ(CallGetStrings(dll, 0, 0).value, expected);
+  }
+  CallSetVariables(dll, {}, nullptr, 0, 1);
+  EXPECT_EQ(CallGetStrings(dll, 0, 0).value, (TByteStrings{"0 0 0 0 1"}));
 }
 
 TEST_F(PluginCalls, GetDataGetsAWellFormedListAndItsBytesAreReleased) {

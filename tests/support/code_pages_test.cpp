@@ -62,6 +62,30 @@ TEST(CodePages, ConvertBothWays) {
   }
 }
 
+// Texts far longer than one piece of the conversion, with characters and surrogate pairs
+// across the seams.
+TEST(CodePages, LongTextsConvertWhole) {
+  using namespace std::string_view_literals;
+  const RoundTrip cases[] = {
+      {65001, u"\u20AC\U0001F600", "\xE2\x82\xAC\xF0\x9F\x98\x80"sv},
+      {932, u"\u3042\u6F22A", "\x82\xA0\x8A\xBF\x41"sv},
+      {1200, u"a\U0001F600", "a\0\x3D\xD8\x00\xDE"sv},
+      {1251, u"\u041F\u0440", "\xCF\xF0"sv},
+  };
+  for (const RoundTrip& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    std::u16string text;
+    std::string bytes;
+    for (int i = 0; i < 3001; ++i) {
+      text += c.text;
+      bytes += c.bytes;
+    }
+    EXPECT_EQ(CodePageToWide(c.codePage, bytes), text);
+  }
+  EXPECT_EQ(CodePageToWide(65001, std::string(10000, 'a') + "\xC3"),
+            std::u16string(10000, u'a') + u"\uFFFD");
+}
+
 TEST(CodePages, BytesWithoutACharacterBecomeReplacementCharacters) {
   using namespace std::string_view_literals;
   const RoundTrip cases[] = {
