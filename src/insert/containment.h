@@ -17,10 +17,10 @@ struct TContainer {
 /// k, and the offset of the first occurrence inside m. Empty strings are never contained.
 /// `onString`, when set, is called once per string in list order as its answer is settled.
 ///
-/// Runs in about linear time on text-like data: identical strings are settled by a hash table,
-/// strings of a few bytes by looking at every place of every string, longer ones through
-/// content-defined anchors (window minimizers): all anchors are sorted by hash, and each string
-/// only looks at the strings that share its rarest anchor.
+/// Identical strings are settled by a hash table; the others through a suffix array of the
+/// distinct strings laid end to end: the suffixes starting with a string lie next to its own,
+/// and a range minimum over their places gives the first container. The work per string grows
+/// with its length and the logarithm of the text, however common its bytes are.
 std::vector<TContainer> FindContainers(const std::vector<std::string_view>& strings,
                                        const std::function<void()>& onString = {});
 
