@@ -12,8 +12,8 @@ namespace trelvan {
 
 namespace {
 
-/// How many byte comparisons per byte of text the anchor search may make before the suffix
-/// array is the cheaper one.
+/// Candidate comparisons per byte of text past which the suffix array is the cheaper search:
+/// a comparison and the sorting of a suffix both cost about one cache miss.
 constexpr int64_t kComparisonsPerByte = 1;
 
 using Bytes = const unsigned char*;
@@ -81,8 +81,6 @@ std::vector<int32_t> FirstEqualStrings(const std::vector<std::string_view>& stri
 std::vector<TContainer> FindContainers(const std::vector<std::string_view>& strings,
                                        const std::function<void()>& onString) {
   const std::vector<int32_t> first = FirstEqualStrings(strings);
-  // The anchors are the faster search while comparisons stay about one per byte; past that
-  // the suffix array is, and it keeps the work bounded whatever the text.
   int64_t bytes = 0;
   for (size_t k = 0; k < strings.size(); ++k)
     if (first[k] == int32_t(k)) bytes += int64_t(strings[k].size());
