@@ -272,6 +272,11 @@ std::optional<std::vector<TContainer>> FindContainersByAnchors(
     if (!strings[k].empty() && int32_t(strings[k].size()) <= kShortMax) wantedShort.push_back(k);
   }
 
+  const int32_t lastShort = wantedShort.empty() ? -1 : wantedShort.back();
+  ShortStrings shortStrings(strings, std::move(wantedShort));
+
+  // The short strings are looked for while the grams of each string are at hand, even though
+  // the comparisons may turn out too many: that work is only linear.
   std::vector<Gram> grams;
   grams.reserve(totalBytes * 2 / (kWindow + 1) + 16);
   std::vector<uint32_t> hashes;
@@ -279,6 +284,7 @@ std::optional<std::vector<TContainer>> FindContainersByAnchors(
     const std::string_view s = strings[m];
     if (first[m] != m || s.empty()) continue;
     HashGrams(Data(s), int32_t(s.size()), hashes);
+    if (m < lastShort) shortStrings.Scan(m, hashes, result);
     ForEachMinimizer(hashes, [&](int32_t pos, uint32_t hash) { grams.push_back({hash, m, pos}); });
   }
 
@@ -299,17 +305,6 @@ std::optional<std::vector<TContainer>> FindContainersByAnchors(
   int64_t comparisons = 0;
   for (const Anchor& anchor : anchors) comparisons += anchor.earlier;
   if (comparisons > maxComparisons) return std::nullopt;
-
-  if (!wantedShort.empty()) {
-    const int32_t lastShort = wantedShort.back();
-    ShortStrings shortStrings(strings, std::move(wantedShort));
-    for (int32_t m = 0; m < lastShort; ++m) {
-      const std::string_view s = strings[m];
-      if (first[m] != m || s.empty()) continue;
-      HashGrams(Data(s), int32_t(s.size()), hashes);
-      shortStrings.Scan(m, hashes, result);
-    }
-  }
 
   for (int32_t k = 0; k < n; ++k) {
     const std::string_view s = strings[k];
