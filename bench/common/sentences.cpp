@@ -12,13 +12,13 @@ std::string Sentences::Next() {
     text = from.substr(Uniform(0, static_cast<int>(from.size()) - length), length);
   } else {
     static const char* const kWords[] = {
-        "the",   "king",  "sword", "shield", "potion", "castle", "dragon", "gold",  "you",
-        "have",  "found", "a",     "of",     "and",    "to",     "is",     "in",    "it",
-        "magic", "power", "north", "south",  "east",   "west",   "door",   "key",   "open",
-        "hero",  "time",  "world", "dark",   "light",  "lord",   "queen",  "town",  "inn",
-        "rest",  "buy",   "sell",  "item",   "armor",  "helmet", "ring",   "herb",  "elixir",
-        "enemy", "wins",  "loses", "level",  "up",     "HP",     "MP",     "EXP",   "takes",
-        "damage"};
+        "the",   "king",   "sword", "shield", "potion", "castle", "dragon", "gold",
+        "you",   "have",   "found", "a",      "of",     "and",    "to",     "is",
+        "in",    "it",     "magic", "power",  "north",  "south",  "east",   "west",
+        "door",  "key",    "open",  "hero",   "time",   "world",  "dark",   "light",
+        "lord",  "queen",  "town",  "inn",    "rest",   "buy",    "sell",   "item",
+        "armor", "helmet", "ring",  "herb",   "elixir", "enemy",  "wins",   "loses",
+        "level", "up",     "HP",    "MP",     "EXP",    "takes",  "damage"};
     const int words = Uniform(2, 9);
     for (int w = 0; w < words; ++w) {
       if (w) text += ' ';

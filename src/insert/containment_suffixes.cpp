@@ -39,8 +39,8 @@ class SuffixText final {
     for (size_t k = 0; k < strings.size(); ++k)
       if (first[k] == int32_t(k))
         for (unsigned char c : strings[k]) ++counts[c];
-    separator_ = static_cast<unsigned char>(std::min_element(counts.begin(), counts.end()) -
-                                            counts.begin());
+    separator_ =
+        static_cast<unsigned char>(std::min_element(counts.begin(), counts.end()) - counts.begin());
 
     size_ = size;
     text_.reset(new unsigned char[size_t(size_)]);
@@ -140,7 +140,7 @@ class RangeMinimum final {
 
   const Index* values_;
   std::vector<size_t> levels_;  ///< where each level of the table starts
-  std::vector<Index> table_;    ///< level l, block b: the entry of the minimum of blocks [b, b + 2^l)
+  std::vector<Index> table_;  ///< level l, block b: the entry of the minimum of blocks [b, b + 2^l)
 };
 
 /// Answers, for every laid string, the first place in an earlier string that holds its bytes.

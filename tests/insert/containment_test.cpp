@@ -1,5 +1,4 @@
 #include "insert/containment.h"
-#include "insert/containment_search.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "insert/containment_search.h"
 
 namespace trelvan {
 namespace {
@@ -39,8 +40,7 @@ void ExpectSameAsPairwise(const std::vector<std::string>& strings) {
       if (first[k] != int32_t(k)) found[k] = expected[k];
     return found;
   };
-  const auto byAnchors =
-      FindContainersByAnchors(views, first, std::numeric_limits<int64_t>::max());
+  const auto byAnchors = FindContainersByAnchors(views, first, std::numeric_limits<int64_t>::max());
   ASSERT_TRUE(byAnchors.has_value());
   ExpectSameAnswers(firstOfEqual(*byAnchors), expected, "anchors");
   ExpectSameAnswers(firstOfEqual(FindContainersBySuffixes(views, first)), expected, "suffixes");
@@ -165,7 +165,8 @@ std::vector<std::string> MakeTangle(uint32_t seed) {
   const int count = uniform(1, 120);
   while (int(strings.size()) < count) {
     const int kind = strings.empty() ? 0 : uniform(0, 7);
-    const std::string& from = strings.empty() ? std::string() : strings[uniform(0, int(strings.size()) - 1)];
+    const std::string& from =
+        strings.empty() ? std::string() : strings[uniform(0, int(strings.size()) - 1)];
     const int cut = uniform(0, int(from.size()));
     switch (kind) {
       case 0: {
@@ -174,10 +175,18 @@ std::vector<std::string> MakeTangle(uint32_t seed) {
         strings.push_back(s);
         break;
       }
-      case 1: strings.push_back(from.substr(0, cut)); break;
-      case 2: strings.push_back(from.substr(cut)); break;
-      case 3: strings.push_back(from.substr(cut / 2, (from.size() - cut) / 2 + 1)); break;
-      case 4: strings.push_back(from); break;
+      case 1:
+        strings.push_back(from.substr(0, cut));
+        break;
+      case 2:
+        strings.push_back(from.substr(cut));
+        break;
+      case 3:
+        strings.push_back(from.substr(cut / 2, (from.size() - cut) / 2 + 1));
+        break;
+      case 4:
+        strings.push_back(from);
+        break;
       case 5: {
         std::string period(uniform(1, 3), '\0');
         for (auto& c : period) c = letter();
@@ -186,8 +195,12 @@ std::vector<std::string> MakeTangle(uint32_t seed) {
         strings.push_back(s);
         break;
       }
-      case 6: strings.push_back(from + strings[uniform(0, int(strings.size()) - 1)]); break;
-      default: strings.push_back(std::string()); break;
+      case 6:
+        strings.push_back(from + strings[uniform(0, int(strings.size()) - 1)]);
+        break;
+      default:
+        strings.push_back(std::string());
+        break;
     }
   }
   return strings;
@@ -212,7 +225,8 @@ TEST(Containment, MatchesNeverRunFromOneStringIntoTheNext) {
       for (int c = 0; c < 256; ++c)
         if (c != value) everyOther += char(c);
     const std::string spelled = std::string("A") + rare + "B";
-    const std::vector<std::string> strings = {everyOther, "xxA", "Byy", "q" + spelled + "q", spelled};
+    const std::vector<std::string> strings = {everyOther, "xxA", "Byy", "q" + spelled + "q",
+                                              spelled};
     const auto found = FindContainers(Views(strings));
     EXPECT_EQ(found[4].copy, 3);
     EXPECT_EQ(found[4].copyOfs, 1);
