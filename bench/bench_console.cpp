@@ -23,6 +23,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/sentences.h"
 #include "model/project.h"
 #include "project/project_archive.h"
 #include "support/code_pages.h"
@@ -38,45 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t kPointerArea = 0x100;
-
-/// Sentences of common words, so that many strings share every gram; about a tenth are
-/// repeats or pieces of earlier ones, which the run stores only once.
-class Script final {
- public:
-  explicit Script(int32_t n) : rng_(20261216u + static_cast<uint32_t>(n)) {}
-
-  std::string Next() {
-    std::string text;
-    if (!made_.empty() && Uniform(0, 9) == 0) {
-      const std::string& from = made_[Uniform(0, static_cast<int>(made_.size()) - 1)];
-      const int length = Uniform(1, static_cast<int>(from.size()));
-      text = from.substr(Uniform(0, static_cast<int>(from.size()) - length), length);
-    } else {
-      static const char* const kWords[] = {
-          "the",   "king",  "sword", "shield", "potion", "castle", "dragon", "gold",  "you",
-          "have",  "found", "a",     "of",     "and",    "to",     "is",     "in",    "it",
-          "magic", "power", "north", "south",  "east",   "west",   "door",   "key",   "open",
-          "hero",  "time",  "world", "dark",   "light",  "lord",   "queen",  "town",  "inn",
-          "rest",  "buy",   "sell",  "item",   "armor",  "helmet", "ring",   "herb",  "elixir",
-          "enemy", "wins",  "loses", "level",  "up",     "HP",     "MP",     "EXP",   "takes",
-          "damage"};
-      const int words = Uniform(2, 9);
-      for (int w = 0; w < words; ++w) {
-        if (w) text += ' ';
-        text += kWords[Uniform(0, std::size(kWords) - 1)];
-      }
-      text += Uniform(0, 1) ? "." : "!";
-    }
-    if (made_.size() < 4096) made_.push_back(text);
-    return text;
-  }
-
- private:
-  int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-
-  std::mt19937 rng_;
-  std::vector<std::string> made_;
-};
 
 struct ConsoleProject {
   fs::path folder;
@@ -121,7 +83,7 @@ ConsoleProject MakeProject(int32_t n, const fs::path& folder) {
 
   // Originals are short codes, translations sentences: the range must hold the translations.
   std::string rom(static_cast<size_t>(kPointerArea) + 4 * static_cast<size_t>(n), '\0');
-  Script script(n);
+  bench::Sentences script(n);
   size_t translated = 0;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t pointerAt = kPointerArea + 4 * i;

@@ -3,7 +3,9 @@
 // scan it replaces.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <random>
@@ -11,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/sentences.h"
 #include "insert/best_fit.h"
 #include "insert/containment.h"
 #include "insert/insert_engine.h"
@@ -219,17 +222,39 @@ BENCHMARK(BM_FirstFitPlacement)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+/// 2,000,000 strings only when TRELVAN_BENCH_HUGE=1: making them takes a while.
+bool SkippedAsHuge(benchmark::State& state) {
+  if (state.range(0) <= 200000 || std::getenv("TRELVAN_BENCH_HUGE") != nullptr) return false;
+  state.SkipWithError("set TRELVAN_BENCH_HUGE=1 to run 2,000,000 strings");
+  return true;
+}
+
+void ContainmentSizes(benchmark::internal::Benchmark* b) {
+  for (int64_t n : {10000, 50000, 200000, 2000000}) b->Arg(n);
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void BM_Containment(benchmark::State& state) {
+  if (SkippedAsHuge(state)) return;
   BenchGroup g(int32_t(state.range(0)));
   const auto views = SortedLikeTheEngine(g);
   for (auto _ : state) benchmark::DoNotOptimize(FindContainers(views));
 }
-BENCHMARK(BM_Containment)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Arg(200000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_Containment)->Apply(ContainmentSizes);
+
+/// Sentences of a few dozen common words, longest first as the engine orders them: every
+/// gram is common, which made a search through shared grams quadratic.
+void BM_ContainmentSentences(benchmark::State& state) {
+  if (SkippedAsHuge(state)) return;
+  bench::Sentences sentences(int32_t(state.range(0)));
+  std::vector<std::string> strings(size_t(state.range(0)));
+  for (auto& s : strings) s = sentences.Next();
+  std::stable_sort(strings.begin(), strings.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  const std::vector<std::string_view> views(strings.begin(), strings.end());
+  for (auto _ : state) benchmark::DoNotOptimize(FindContainers(views));
+}
+BENCHMARK(BM_ContainmentSentences)->Apply(ContainmentSizes);
 
 void BM_ContainmentPairwise(benchmark::State& state) {
   BenchGroup g(int32_t(state.range(0)));

@@ -17,10 +17,11 @@ struct TContainer {
 /// k, and the offset of the first occurrence inside m. Empty strings are never contained.
 /// `onString`, when set, is called once per string in list order as its answer is settled.
 ///
-/// Runs in about linear time on text-like data: identical strings are settled by a hash table,
-/// strings of a few bytes by looking at every place of every string, longer ones through
-/// content-defined anchors (window minimizers): all anchors are sorted by hash, and each string
-/// only looks at the strings that share its rarest anchor.
+/// Identical strings are settled by a hash table. The others go to content-defined anchors,
+/// which compare each string with the earlier strings sharing its rarest anchor; when common
+/// bytes would make that about more than one comparison per byte of text, they go to a suffix
+/// array of the distinct strings instead, where the work per string grows only with its length
+/// and the logarithm of the text.
 std::vector<TContainer> FindContainers(const std::vector<std::string_view>& strings,
                                        const std::function<void()>& onString = {});
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "insert/containment_search.h"
 
 namespace trelvan {
 namespace {
@@ -14,17 +17,33 @@ std::vector<std::string_view> Views(const std::vector<std::string>& strings) {
   return {strings.begin(), strings.end()};
 }
 
+void ExpectSameAnswers(const std::vector<TContainer>& actual,
+                       const std::vector<TContainer>& expected, const char* search) {
+  ASSERT_EQ(actual.size(), expected.size()) << search;
+  for (size_t k = 0; k < expected.size(); ++k) {
+    ASSERT_EQ(actual[k].copy, expected[k].copy) << search << ", string " << k;
+    ASSERT_EQ(actual[k].copyOfs, expected[k].copyOfs) << search << ", string " << k;
+  }
+}
+
+/// FindContainers, and each of the two searches behind it on the first of equal strings.
 void ExpectSameAsPairwise(const std::vector<std::string>& strings) {
   const auto views = Views(strings);
   const auto expected = FindContainersPairwise(views);
   int calls = 0;
-  const auto actual = FindContainers(views, [&] { ++calls; });
+  ExpectSameAnswers(FindContainers(views, [&] { ++calls; }), expected, "FindContainers");
   EXPECT_EQ(calls, int(strings.size()));
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t k = 0; k < expected.size(); ++k) {
-    ASSERT_EQ(actual[k].copy, expected[k].copy) << "string " << k;
-    ASSERT_EQ(actual[k].copyOfs, expected[k].copyOfs) << "string " << k;
-  }
+
+  const std::vector<int32_t> first = FirstEqualStrings(views);
+  auto firstOfEqual = [&](std::vector<TContainer> found) {
+    for (size_t k = 0; k < found.size(); ++k)
+      if (first[k] != int32_t(k)) found[k] = expected[k];
+    return found;
+  };
+  const auto byAnchors = FindContainersByAnchors(views, first, std::numeric_limits<int64_t>::max());
+  ASSERT_TRUE(byAnchors.has_value());
+  ExpectSameAnswers(firstOfEqual(*byAnchors), expected, "anchors");
+  ExpectSameAnswers(firstOfEqual(FindContainersBySuffixes(views, first)), expected, "suffixes");
 }
 
 TEST(Containment, SmallCasesMatchTheirDefinition) {
@@ -128,8 +147,109 @@ INSTANTIATE_TEST_SUITE_P(Groups, ContainmentRandom,
                                            RandomGroup{"ShortOnly", 3, 500, 1, 7},
                                            RandomGroup{"AroundTheShortLimit", 3, 500, 8, 14},
                                            RandomGroup{"LargerText", 12, 2000, 1, 150},
-                                           RandomGroup{"LongOnly", 6, 300, 30, 300}),
+                                           RandomGroup{"LongOnly", 6, 300, 30, 300},
+                                           RandomGroup{"LongRuns", 2, 3000, 1, 100}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// Lists in no particular order over one to four letters (zero and 0xFF bytes among them):
+/// prefixes, suffixes and middles of earlier strings, repeats, empty strings, periodic runs and
+/// strings glued from two earlier ones.
+std::vector<std::string> MakeTangle(uint32_t seed) {
+  std::mt19937 rng(seed);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  static constexpr char kBases[] = {'a', '\0', '\xFE'};
+  const char base = kBases[seed % 3];
+  const int letters = uniform(1, 4);
+  auto letter = [&] { return char(base + uniform(0, letters - 1)); };
+  std::vector<std::string> strings;
+  const int count = uniform(1, 120);
+  while (int(strings.size()) < count) {
+    const int kind = strings.empty() ? 0 : uniform(0, 7);
+    const std::string& from =
+        strings.empty() ? std::string() : strings[uniform(0, int(strings.size()) - 1)];
+    const int cut = uniform(0, int(from.size()));
+    switch (kind) {
+      case 0: {
+        std::string s(uniform(0, 30), '\0');
+        for (auto& c : s) c = letter();
+        strings.push_back(s);
+        break;
+      }
+      case 1:
+        strings.push_back(from.substr(0, cut));
+        break;
+      case 2:
+        strings.push_back(from.substr(cut));
+        break;
+      case 3:
+        strings.push_back(from.substr(cut / 2, (from.size() - cut) / 2 + 1));
+        break;
+      case 4:
+        strings.push_back(from);
+        break;
+      case 5: {
+        std::string period(uniform(1, 3), '\0');
+        for (auto& c : period) c = letter();
+        std::string s;
+        for (int length = uniform(1, 80); int(s.size()) < length;) s += period;
+        strings.push_back(s);
+        break;
+      }
+      case 6:
+        strings.push_back(from + strings[uniform(0, int(strings.size()) - 1)]);
+        break;
+      default:
+        strings.push_back(std::string());
+        break;
+    }
+  }
+  return strings;
+}
+
+TEST(Containment, TangledListsMatchThePairwiseScan) {
+  for (uint32_t seed = 1; seed <= 400; ++seed) {
+    SCOPED_TRACE(seed);
+    ExpectSameAsPairwise(MakeTangle(seed));
+  }
+}
+
+TEST(Containment, MatchesNeverRunFromOneStringIntoTheNext) {
+  // Every byte value is used, so whichever one ends each string in the search also occurs
+  // inside strings; the rarest byte, which the search prefers, is put in the middle of a string
+  // that the end of "xxA" and the start of "Byy" would spell.
+  for (int value = 0; value < 256; ++value) {
+    SCOPED_TRACE(value);
+    const char rare = char(value);
+    std::string everyOther;
+    for (int copy = 0; copy < 3; ++copy)
+      for (int c = 0; c < 256; ++c)
+        if (c != value) everyOther += char(c);
+    const std::string spelled = std::string("A") + rare + "B";
+    const std::vector<std::string> strings = {everyOther, "xxA", "Byy", "q" + spelled + "q",
+                                              spelled};
+    const auto found = FindContainers(Views(strings));
+    EXPECT_EQ(found[4].copy, 3);
+    EXPECT_EQ(found[4].copyOfs, 1);
+    ExpectSameAsPairwise(strings);
+    ExpectSameAsPairwise({everyOther, "xxA", "Byy", spelled});
+  }
+}
+
+TEST(Containment, AnchorsGiveUpWhenCommonBytesWouldMakeThemCompareTooOften) {
+  // Four words in every order: each gram is in most strings, and few strings hold another.
+  static const char* const kWords[] = {"alpha ", "beta ", "gamma ", "delta "};
+  std::vector<std::string> strings;
+  for (int i = 0; i < 300; ++i) {
+    std::string s;
+    for (int digits = i + 4096; digits > 1; digits /= 4) s += kWords[digits % 4];
+    strings.push_back(s);
+  }
+  const auto views = Views(strings);
+  const auto first = FirstEqualStrings(views);
+  EXPECT_FALSE(FindContainersByAnchors(views, first, 1000).has_value());
+  EXPECT_TRUE(FindContainersByAnchors(views, first, 300 * 300).has_value());
+  ExpectSameAsPairwise(strings);
+}
 
 TEST(Containment, EmptyListAndOnlyEmptyStrings) {
   EXPECT_TRUE(FindContainers({}).empty());
