@@ -27,6 +27,7 @@ constexpr uint16_t kStored = 0, kDeflated = 8;
 // Deflate cannot pack more than 1032 bytes into one; a larger claim is a forged size, and
 // believing it would allocate memory the data never fills.
 constexpr uint64_t kMaxDeflateRatio = 1032;
+constexpr int kMaxEndRecordTries = 16;
 // zlib counts in 32 bits.
 constexpr size_t kZlibChunk = std::numeric_limits<uInt>::max();
 
@@ -167,12 +168,16 @@ void TZipReader::Close() {
 bool TZipReader::ReadDirectory() {
   if (bytes_.size() < kEndSize) return false;
   const size_t lowest = bytes_.size() - std::min(bytes_.size(), kEndSize + 0xFFFF);
+  // Each try may read a whole directory: a tail full of forged end records pointing into a
+  // big directory must not cost its size times their number.
+  int triesLeft = kMaxEndRecordTries;
   for (const bool exactEnd : {true, false}) {
-    for (size_t end = bytes_.size() - kEndSize + 1; end-- > lowest;) {
+    for (size_t end = bytes_.size() - kEndSize + 1; end-- > lowest && triesLeft > 0;) {
       if (Get32(bytes_, end) != kEndSignature) continue;
       const size_t commentAt = end + kEndSize;
       const size_t commentLength = Get16(bytes_, end + 20);
       if (exactEnd && commentAt + commentLength != bytes_.size()) continue;
+      --triesLeft;
       if (!ReadDirectoryAt(end)) continue;
       comment_ = bytes_.substr(commentAt, commentLength);  // cut short at the file's end
       return true;
