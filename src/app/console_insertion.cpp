@@ -88,7 +88,7 @@ int RunConsoleInsertion(TConsoleWriteProc write, TConsoleWriteProc writeLine,
   ConsoleWriteLn(u"Done.");
 
   ConsoleWrite(FormatW(u"Loading \"%s\"... ", {projectFile}));
-  if (ProgramCodePageList().empty()) FillCodePageList(ProgramCodePageList());
+  if (ProgramCodePageList().empty()) FillUncheckedCodePageList(ProgramCodePageList());
   // Declared after the plug-in guard: the project goes first, then its plug-ins.
   const auto project = std::make_unique<TProject>();
   if (!ReadProjectFile(*project, projectFile, true)) {

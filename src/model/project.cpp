@@ -22,7 +22,8 @@ uint32_t TProject::GetCodePage() const {
 void TProject::SetCodePage(uint32_t codePage) {
   const TCodePageList& list = ProgramCodePageList();
   for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i].CodePage == codePage) tpCodePage = static_cast<int32_t>(i);
+    if (list[i].CodePage == codePage && IsOfferedCodePage(list[i]))
+      tpCodePage = static_cast<int32_t>(i);
   }
 }
 

@@ -34,7 +34,8 @@ struct TProject {
 
   /// The code-page number at tpCodePage of the program's list.
   uint32_t GetCodePage() const;
-  /// Stores the index of the last list entry with that number; unchanged when none matches.
+  /// Stores the index of the last list entry with that number (of an unchecked entry only when
+  /// this system knows the page); unchanged when none matches.
   void SetCodePage(uint32_t codePage);
 };
 

@@ -1,6 +1,5 @@
 #include "project/project_archive.h"
 
-#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -10,10 +9,8 @@
 #include "loc/message_table.h"
 #include "model/project_lifecycle.h"
 #include "project/archive_comment.h"
-#include "project/atomic_file.h"
 #include "project/data_file_reader.h"
-#include "project/data_file_writer.h"
-#include "project/zip_archive.h"
+#include "project/zip_reader.h"
 #include "support/code_pages.h"
 #include "support/files.h"
 #include "support/format.h"
@@ -41,7 +38,7 @@ class TArchiveMembers final : public TMemberSource {
     const int32_t count = zip_.MemberCount();
     names_.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-      const std::string raw = zip_.MemberRawName(i);
+      const std::string_view raw = zip_.MemberRawName(i);
       names_.push_back(codePage == kCodePageUtf8 ? FromUtf8(raw) : CodePageToWide(codePage, raw));
       if (IsTopLevel(names_.back())) byUpperName_.try_emplace(UpperCaseW(names_.back()), i);
     }
@@ -151,31 +148,6 @@ bool ReadArchive(TProject& project, const std::u16string& fileName, bool console
 }
 
 }  // namespace
-
-bool WriteProjectArchive(const TProject& project) {
-  const std::u16string path = project.tpDirectory + project.tpFileName;
-  bool written = false;
-  try {
-    TDataFileImage image = WriteDataFile(project);
-    const std::time_t now = std::time(nullptr);
-    TZipWriter zip;
-    bool ok = true;
-    for (TArchiveMember& member : image.members)
-      ok = ok && zip.AddMember(ToUtf8(member.name), std::move(member.data), now);
-    const std::u16string dataName = ChangeFileExt(project.tpFileName, u".tdt");
-    ok = ok && zip.AddMember(ToUtf8(dataName), std::move(image.dataFile), now);
-    ok = ok && zip.SetComment(WriteArchiveComment(project.tpEmulator));
-    if (ok) {
-      const std::optional<std::string> bytes = zip.Finish();
-      written = bytes && WriteFileAtomically(ToFileSystemPath(path), *bytes);
-    }
-  } catch (const std::exception&) {
-    written = false;
-  }
-  if (!written)
-    ReportMessage(mkError, u"", -1, false, FormatMessageText(msg::SaveFileError, {path}));
-  return written;
-}
 
 bool ReadProjectArchive(TProject& project, const std::u16string& fileName, bool consoleMode,
                         TFileNameResolver* resolver, size_t memberBudget) {

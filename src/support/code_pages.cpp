@@ -148,24 +148,44 @@ uint32_t SystemCodePage(const char* variable, uint32_t fallback) {
 
 }  // namespace
 
-void FillCodePageList(TCodePageList& list) {
-  list.clear();
+namespace {
+
+/// Calls `visit` with every page a list offers, in list order, each number once.
+template <typename Visit>
+void ForEachOfferedPage(Visit visit) {
   const uint32_t ansi = SystemAnsiCodePage();
   const uint32_t oem = SystemOemCodePage();
-  auto add = [&list](uint32_t codePage) {
+  auto unlessSystem = [&](uint32_t codePage) {
+    if (codePage != ansi && codePage != oem) visit(codePage);
+  };
+  visit(ansi);
+  if (oem != ansi) visit(oem);
+  unlessSystem(65000);
+  unlessSystem(65001);
+  visit(1200);
+  visit(1201);
+  for (uint32_t codePage : kListedPages) unlessSystem(codePage);
+}
+
+}  // namespace
+
+void FillCodePageList(TCodePageList& list) {
+  list.clear();
+  ForEachOfferedPage([&list](uint32_t codePage) {
     std::u16string name = GetCodePageName(codePage);
     if (!name.empty()) list.push_back({static_cast<uint16_t>(codePage), std::move(name)});
-  };
-  auto addUnlessSystem = [&](uint32_t codePage) {
-    if (codePage != ansi && codePage != oem) add(codePage);
-  };
-  add(ansi);
-  if (oem != ansi) add(oem);
-  addUnlessSystem(65000);
-  addUnlessSystem(65001);
-  add(1200);
-  add(1201);
-  for (uint32_t codePage : kListedPages) addUnlessSystem(codePage);
+  });
+}
+
+void FillUncheckedCodePageList(TCodePageList& list) {
+  list.clear();
+  ForEachOfferedPage([&list](uint32_t codePage) {
+    list.push_back({static_cast<uint16_t>(codePage), std::u16string()});
+  });
+}
+
+bool IsOfferedCodePage(const TCodePageInfo& info) {
+  return !info.CodePageName.empty() || !GetCodePageName(info.CodePage).empty();
 }
 
 TCodePageList& ProgramCodePageList() {

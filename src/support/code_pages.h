@@ -21,6 +21,15 @@ using TCodePageList = std::vector<TCodePageInfo>;
 /// further pages, each number once.
 void FillCodePageList(TCodePageList& list);
 
+/// The same pages in the same order without asking the converters, which costs a program that
+/// shows no list more than its whole work: names stay empty, and pages this system cannot name
+/// stay in. IsOfferedCodePage tells those apart when a page is chosen.
+void FillUncheckedCodePageList(TCodePageList& list);
+
+/// True when `info` is an entry FillCodePageList would make: it has a name, or is an unchecked
+/// entry whose page has one.
+bool IsOfferedCodePage(const TCodePageInfo& info);
+
 /// The program's one code-page list. The front ends fill it once at start; afterwards it is only
 /// read, so the indexes that projects keep into it stay valid for the run.
 TCodePageList& ProgramCodePageList();

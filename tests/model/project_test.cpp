@@ -57,6 +57,17 @@ TEST_F(ProjectCodePage, AnUnknownNumberKeepsTheIndex) {
   EXPECT_EQ(project.GetCodePage(), 437u);
 }
 
+TEST_F(ProjectCodePage, AnUncheckedEntryCountsOnlyForAPageTheSystemKnows) {
+  // 12345 is no code page anywhere; unchecked entries have no names.
+  ProgramCodePageList() = {{1252, u""}, {65001, u""}, {12345, u""}};
+  TProject project;
+  project.SetCodePage(65001);
+  EXPECT_EQ(project.tpCodePage, 1);
+  project.SetCodePage(12345);
+  EXPECT_EQ(project.tpCodePage, 1);
+  EXPECT_EQ(project.GetCodePage(), 65001u);
+}
+
 TEST_F(ProjectCodePage, AnIndexOutsideTheListReadsAsTheSystemAnsiPage) {
   UseList({437});
   TProject project;

@@ -29,6 +29,8 @@ uint32_t Get32(std::string_view in, size_t at) {
   return Get16(in, at) | (Get16(in, at + 2) << 16);
 }
 
+}  // namespace
+
 std::string RawDeflate(std::string_view data) {
   z_stream stream{};
   deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
@@ -42,8 +44,6 @@ std::string RawDeflate(std::string_view data) {
   deflateEnd(&stream);
   return out;
 }
-
-}  // namespace
 
 ProjectEnvironment::ProjectEnvironment()
     : previousFolder_(SetPluginProgramFolder(FromUtf8(TRELVAN_BIN_DIR "/"))) {

@@ -48,6 +48,9 @@ class DataBytes final {
   std::string bytes_;
 };
 
+/// Raw deflate data (no zlib header) of `data`, as ZIP members hold it.
+std::string RawDeflate(std::string_view data);
+
 /// One member of a hand-built ZIP archive.
 struct ZipEntry {
   ZipEntry(std::string name, std::string bytes, bool deflated = true)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/utf.h"
 
@@ -145,6 +146,23 @@ TEST(CodePages, ListStartsWithTheSystemPagesAndHoldsEachPageOnce) {
   }
   for (uint16_t codePage : {932, 936, 949, 950, 1251, 866, 20866, 28591, 10000}) {
     EXPECT_TRUE(seen.count(codePage)) << codePage;
+  }
+}
+
+TEST(CodePages, TheUncheckedListIsTheListWithUnnamedPagesLeftIn) {
+  for (const char* system : {static_cast<const char*>(nullptr), "866"}) {
+    ScopedEnv ansi("TRELVAN_ANSI_CP", system);
+    ScopedEnv oem("TRELVAN_OEM_CP", system);
+    TCodePageList checked, unchecked;
+    FillCodePageList(checked);
+    FillUncheckedCodePageList(unchecked);
+    std::vector<uint16_t> checkedPages, offeredPages;
+    for (const TCodePageInfo& info : checked) checkedPages.push_back(info.CodePage);
+    for (const TCodePageInfo& info : unchecked) {
+      EXPECT_TRUE(info.CodePageName.empty());
+      if (IsOfferedCodePage(info)) offeredPages.push_back(info.CodePage);
+    }
+    EXPECT_EQ(offeredPages, checkedPages) << (system ? system : "default");
   }
 }
 

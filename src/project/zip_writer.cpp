@@ -1,4 +1,4 @@
-#include "project/zip_archive.h"
+#include "project/zip_writer.h"
 
 #include <zip.h>
 
@@ -12,7 +12,6 @@
 namespace trelvan {
 namespace {
 
-constexpr size_t kExtractChunk = 64 * 1024;
 constexpr uint16_t kUtf8NameFlag = 1u << 11;
 
 uint32_t Get16(const std::string& bytes, size_t at) {
@@ -56,72 +55,6 @@ bool ClearUtf8NameFlags(std::string& archive) {
 }
 
 }  // namespace
-
-TZipReader::~TZipReader() {
-  Close();
-}
-
-bool TZipReader::Open(const std::filesystem::path& path) {
-  Close();
-  int error = 0;
-  archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
-  return archive_ != nullptr;
-}
-
-void TZipReader::Close() {
-  if (archive_) zip_discard(archive_);
-  archive_ = nullptr;
-}
-
-int32_t TZipReader::MemberCount() const {
-  if (!archive_) return 0;
-  const zip_int64_t count = zip_get_num_entries(archive_, 0);
-  if (count < 0) return 0;
-  return count > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                     : static_cast<int32_t>(count);
-}
-
-std::string TZipReader::MemberRawName(int32_t index) const {
-  if (!archive_ || index < 0) return {};
-  const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
-  return name ? std::string(name) : std::string();
-}
-
-std::optional<std::string> TZipReader::Extract(int32_t index, size_t maxSize) const {
-  if (!archive_ || index < 0) return std::nullopt;
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
-    return std::nullopt;
-  if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > maxSize) return std::nullopt;
-  zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
-  if (!file) return std::nullopt;
-  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> guard(file, zip_fclose);
-
-  // The declared size is only a promise: grow the buffer as bytes really arrive and stop at the
-  // first byte beyond it, so a forged size costs no memory.
-  const size_t declared = static_cast<size_t>(stat.size);
-  std::string data;
-  data.reserve(std::min<size_t>(declared, kExtractChunk));
-  char chunk[kExtractChunk];
-  while (true) {
-    const zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;
-    if (static_cast<size_t>(got) > declared - data.size()) return std::nullopt;
-    data.append(chunk, static_cast<size_t>(got));
-  }
-  if (data.size() != declared) return std::nullopt;
-  return data;
-}
-
-std::string TZipReader::Comment() const {
-  if (!archive_) return {};
-  int length = 0;
-  const char* comment = zip_get_archive_comment(archive_, &length, ZIP_FL_ENC_RAW);
-  if (!comment || length <= 0) return {};
-  return std::string(comment, static_cast<size_t>(length));
-}
 
 TZipWriter::TZipWriter() {
   zip_error_t error;
