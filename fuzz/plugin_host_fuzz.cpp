@@ -24,9 +24,8 @@ int32_t listsOut = 0;
 int32_t bytesOut = 0;
 
 // Backing store: every length the plug-in announces, short of those past the host's limit, is
-// readable here.
-// Four times the image is long enough to overflow every slot and range; the host's cost grows
-// with the bytes it is handed, so a larger store only slows every run down.
+// readable here. Four times the image overflows every slot and range already; the host's work
+// grows with the bytes it is handed, so a larger store would only slow every run down.
 constexpr int32_t kBufferSize = 1 << 10;
 const std::vector<uint8_t>& Buffer() {
   static const std::vector<uint8_t> buffer(kBufferSize, 'A');
