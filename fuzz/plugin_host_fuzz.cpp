@@ -23,8 +23,10 @@ fuzz::Input script(nullptr, 0);
 int32_t listsOut = 0;
 int32_t bytesOut = 0;
 
-// Backing store: every length the plug-in announces below the host's limit is readable here.
-constexpr int32_t kBufferSize = 1 << 16;
+// Backing store: every length the plug-in announces, short of those past the host's limit, is
+// readable here. Four times the image overflows every slot and range already; the host's work
+// grows with the bytes it is handed, so a larger store would only slow every run down.
+constexpr int32_t kBufferSize = 1 << 10;
 const std::vector<uint8_t>& Buffer() {
   static const std::vector<uint8_t> buffer(kBufferSize, 'A');
   return buffer;
@@ -161,17 +163,24 @@ void CheckBalance() {
   if (listsOut != 0 || bytesOut != 0) __builtin_trap();
 }
 
-void Project(TProject& project, fuzz::Input& input) {
-  project.tpROM.assign(0x100, 0);
-  for (size_t i = 0; i < project.tpROM.size(); ++i) project.tpROM[i] = input.Byte();
-  project.tpROM.shrink_to_fit();
-  TTable& table = *project.tpTables.Add();
+// The table never changes, so it and its lookup index are built once, not for every input.
+TTable& MainTable() {
+  static TTable table;
+  if (!table.tbName.empty()) return table;
   table.tbName = u"main";
   AnsiFill(table);
   TTableItem* end = AddEndItem(table);
   end->tiCodes = std::string(1, '\0');
   end->tiState = isTerminate;
   UpdateTableStats(table);
+  return table;
+}
+
+void Project(TProject& project, fuzz::Input& input) {
+  project.tpROM.assign(0x100, 0);
+  for (size_t i = 0; i < project.tpROM.size(); ++i) project.tpROM[i] = input.Byte();
+  project.tpROM.shrink_to_fit();
+  TTable& table = MainTable();
   TGroup& group = *project.tpGroups.Add();
   group.grName = u"text";
   group.grPlugin = u"fuzz.tpl";

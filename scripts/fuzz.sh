@@ -27,8 +27,8 @@ seeds_of() {
   case $1 in
     tbl | codec) echo "$root/tests/data/tables" ;;
     legacy) echo "$root/tests/data/legacy" ;;
-    *) echo "$root/fuzz/seeds/$1" ;;
   esac
+  if [ -d "$root/fuzz/seeds/$1" ]; then echo "$root/fuzz/seeds/$1"; fi
 }
 dict_of() {
   case $1 in

@@ -322,7 +322,9 @@ std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view text, int32_t 
   const int32_t codeBytes = threshold - 1;
   const TSubstringHashes hashes(text);
   const TRepeats repeats = CountRepeats(text, hashes, shortest, longest);
-  const std::vector<TDictWord> chunks = SearchedSeed(text, maxWordLen, threshold, slots);
+  // The seed words obey the same bound as the counted ones: the optimiser counts places of
+  // words up to `longest` characters only.
+  const std::vector<TDictWord> chunks = SearchedSeed(text, longest, threshold, slots);
   const std::vector<TDictWord> none;
   const std::vector<TDictWord>* seeds[] = {&none, &chunks};
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,6 +95,20 @@ TEST(OptimalDictionary, CountsEachSubstitutedPlaceOnce) {
   EXPECT_EQ(again.front().Count, 3);
   EXPECT_TRUE(BuildOptimalDictionary(u"AAAAAA", 0, 2, 4).empty());
   EXPECT_TRUE(BuildOptimalDictionary(u"AAAAAA", 2, 2, 0).empty());
+}
+
+TEST(OptimalDictionary, KeepsWordsToSixtyFourCharactersWhateverTheMaximalLength) {
+  // A text whose best single word, by the word search that seeds one run, is a phrase of some 90
+  // characters said twice; found by fuzzing.
+  std::ifstream file(std::filesystem::path(TRELVAN_TEST_DATA_DIR) / "dict" / "long_repeats.utf16le",
+                     std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_EQ(bytes.size() % 2, 0u);
+  std::u16string text(bytes.size() / 2, u'\0');
+  std::memcpy(text.data(), bytes.data(), bytes.size());
+  const auto words = BuildOptimalDictionary(text, 97, 2, 1);
+  ASSERT_FALSE(words.empty());
+  for (const TDictWord& word : words) EXPECT_LE(word.Str.size(), 64u);
 }
 
 }  // namespace
