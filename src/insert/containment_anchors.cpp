@@ -96,8 +96,9 @@ class ShortStrings final {
           singles_[p[0]] = k;
           break;
         case 2:
-          if (pairs_.empty()) pairs_.assign(1u << 16, -1);
-          pairs_[p[0] | (p[1] << 8)] = k;
+          if (pairBits_.empty()) pairBits_.assign((1u << 16) / 64, 0);
+          SetPairBit(Pair(p), true);
+          pairOwners_[Pair(p)] = k;
           break;
         default: {
           // The strings are distinct, so this walks to a free slot.
@@ -141,8 +142,8 @@ class ShortStrings final {
     };
     for (int32_t i = 0; i < n; ++i) {
       if (singles_[p[i]] >= 0) settle(singles_[p[i]], i);
-      if (!pairs_.empty() && i + 2 <= n && pairs_[p[i] | (p[i + 1] << 8)] >= 0)
-        settle(pairs_[p[i] | (p[i + 1] << 8)], i);
+      if (!pairBits_.empty() && i + 2 <= n && HasPairBit(Pair(p + i)))
+        settle(pairOwners_.at(Pair(p + i)), i);
       if (!triples_.bits.empty() && i + 3 <= n && triples_.Has(StartBit(Mix32(Load24(p + i)))))
         lookUp(i, 3);
       if (!quads_.bits.empty() && i + kGram <= n && quads_.Has(StartBit(gramHashes[i]))) {
@@ -168,6 +169,12 @@ class ShortStrings final {
   };
 
   static uint32_t Load24(Bytes p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
+  static uint32_t Pair(Bytes p) { return p[0] | (p[1] << 8); }
+  bool HasPairBit(uint32_t pair) const { return pairBits_[pair >> 6] >> (pair & 63) & 1; }
+  void SetPairBit(uint32_t pair, bool on) {
+    const uint64_t bit = uint64_t{1} << (pair & 63);
+    pairBits_[pair >> 6] = on ? pairBits_[pair >> 6] | bit : pairBits_[pair >> 6] & ~bit;
+  }
   /// The bit of a start from its (already mixed) hash; gram hashes are reused as they are.
   uint32_t StartBit(uint32_t hash) const { return hash >> (32 - startBitCount_); }
   uint32_t StartBit(std::string_view s) const {
@@ -184,7 +191,8 @@ class ShortStrings final {
     if (s.size() == 1) {
       singles_[p[0]] = -1;
     } else if (s.size() == 2) {
-      pairs_[p[0] | (p[1] << 8)] = -1;
+      SetPairBit(Pair(p), false);
+      pairOwners_.erase(Pair(p));
     } else {
       Starts& starts = StartsOf(s);
       const uint32_t bit = StartBit(s);
@@ -210,7 +218,10 @@ class ShortStrings final {
   size_t next_ = 0;              ///< first wanted string that a later string may still hold
   size_t live_ = 0;              ///< wanted strings still in the filters
   std::array<int32_t, 256> singles_{};
-  std::vector<int32_t> pairs_;  ///< owner by the two bytes, when there are 2-byte strings
+  // 2-byte strings: a bit per pair of bytes filters the places (8 KiB to clear instead of a
+  // 256 KiB table), the owner is looked up only on a hit.
+  std::vector<uint64_t> pairBits_;
+  std::unordered_map<uint32_t, int32_t> pairOwners_;
   Starts triples_;              ///< 3-byte strings
   Starts quads_;                ///< the longer ones, by their first gram
   std::vector<uint64_t> keys_;  ///< open addressing on the hash of the bytes
