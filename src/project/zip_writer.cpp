@@ -79,11 +79,14 @@ TZipWriter::~TZipWriter() {
 bool TZipWriter::AddMember(std::string rawName, std::string data, std::time_t modified) {
   if (failed_) return false;
   // libzip reads the source only on zip_close, so the bytes must outlive this call: hand it a
-  // heap copy that it frees itself.
-  void* copy = std::malloc(data.empty() ? 1 : data.size());
-  if (!copy) return failed_ = true, false;
-  if (!data.empty()) std::memcpy(copy, data.data(), data.size());
-  zip_source_t* source = zip_source_buffer(archive_, copy, data.size(), 1);
+  // heap copy that it frees itself. An empty member gets no buffer: libzip would not free it.
+  void* copy = nullptr;
+  if (!data.empty()) {
+    copy = std::malloc(data.size());
+    if (!copy) return failed_ = true, false;
+    std::memcpy(copy, data.data(), data.size());
+  }
+  zip_source_t* source = zip_source_buffer(archive_, copy, data.size(), copy ? 1 : 0);
   if (!source) {
     std::free(copy);
     return failed_ = true, false;
