@@ -228,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     CallSetVariables(dll, project.tpROM, nullptr, 0, 1);
     for (TPointer& pointer : list.ptPointers) {
-      const TKStrings* keep = &pointer.pnStrings;
+      TKStrings* keep = &pointer.pnStrings;
       ExtractPointerStrings(project, list, dll, pointer, 0, keep, TExtractMode::Reloading);
       CheckBalance();
     }
