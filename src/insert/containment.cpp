@@ -16,12 +16,6 @@ namespace {
 /// a comparison and the sorting of a suffix both cost about one cache miss.
 constexpr int64_t kComparisonsPerByte = 1;
 
-using Bytes = const unsigned char*;
-
-Bytes Data(std::string_view s) {
-  return reinterpret_cast<Bytes>(s.data());
-}
-
 uint64_t Load64(Bytes p) {
   uint64_t v;
   std::memcpy(&v, p, sizeof v);
@@ -35,10 +29,6 @@ uint64_t Mix64(uint64_t h) {
   h *= 0xC4CEB9FE1A85EC53ull;
   h ^= h >> 33;
   return h;
-}
-
-size_t TableSizeFor(size_t entries) {
-  return std::bit_ceil(std::max<size_t>(16, entries * 2));
 }
 
 }  // namespace

@@ -22,12 +22,6 @@ constexpr int32_t kWindow = 8;
 constexpr int32_t kLongMin = kGram + kWindow - 1;
 constexpr int32_t kShortMax = kLongMin - 1;
 
-using Bytes = const unsigned char*;
-
-Bytes Data(std::string_view s) {
-  return reinterpret_cast<Bytes>(s.data());
-}
-
 uint32_t Load32(Bytes p) {
   uint32_t v;
   std::memcpy(&v, p, sizeof v);
@@ -42,10 +36,6 @@ uint32_t Mix32(uint32_t h) {
   h *= 0xC2B2AE35u;
   h ^= h >> 16;
   return h;
-}
-
-size_t TableSizeFor(size_t entries) {
-  return std::bit_ceil(std::max<size_t>(16, entries * 2));
 }
 
 /// The hash of every kGram-byte gram of s, by place; none when s is shorter than a gram.

@@ -3,6 +3,9 @@
 // The two searches behind FindContainers. Both look only at the first of equal strings (a
 // later equal string can never be a first container) and leave the others unanswered.
 
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -11,6 +14,17 @@
 #include "insert/containment.h"
 
 namespace trelvan {
+
+using Bytes = const unsigned char*;
+
+inline Bytes Data(std::string_view s) {
+  return reinterpret_cast<Bytes>(s.data());
+}
+
+/// Slots of an open-addressing table for `entries`: at most half full.
+inline size_t TableSizeFor(size_t entries) {
+  return std::bit_ceil(std::max<size_t>(16, entries * 2));
+}
 
 /// A hash of the bytes, the same for equal bytes.
 uint64_t HashBytes(std::string_view s);

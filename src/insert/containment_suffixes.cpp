@@ -15,8 +15,6 @@ namespace trelvan {
 
 namespace {
 
-using Bytes = const unsigned char*;
-
 void SortSuffixes(Bytes text, int32_t* suffixes, int32_t size) {
   if (divsufsort(text, suffixes, size) != 0) throw std::bad_alloc();
 }
