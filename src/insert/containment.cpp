@@ -74,8 +74,12 @@ std::vector<TContainer> FindContainers(const std::vector<std::string_view>& stri
   int64_t bytes = 0;
   for (size_t k = 0; k < strings.size(); ++k)
     if (first[k] == int32_t(k)) bytes += int64_t(strings[k].size());
-  std::optional<std::vector<TContainer>> found =
-      FindContainersByAnchors(strings, first, kComparisonsPerByte * bytes);
+  // The sample spares text of common words the work the anchor search does before its own
+  // count gives up; that count still bounds the search when the sample was misleading.
+  const int64_t maxComparisons = kComparisonsPerByte * bytes;
+  std::optional<std::vector<TContainer>> found;
+  if (SampledAnchorComparisons(strings, first) <= maxComparisons)
+    found = FindContainersByAnchors(strings, first, maxComparisons);
   std::vector<TContainer> result =
       found ? std::move(*found) : FindContainersBySuffixes(strings, first);
 

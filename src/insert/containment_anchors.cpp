@@ -255,6 +255,35 @@ struct Anchor {
   int32_t earlier = 0;  ///< entries of earlier strings in the run: the strings to compare with
 };
 
+/// Adds the window minimizers of a string, given by its gram hashes, as entries of string `str`.
+void AddMinimizers(const std::vector<uint32_t>& hashes, int32_t str, std::vector<Gram>& grams) {
+  ForEachMinimizer(hashes, [&](int32_t pos, uint32_t hash) { grams.push_back({hash, str, pos}); });
+}
+
+/// The anchor of each of `count` strings, from their minimizers sorted by hash.
+std::vector<Anchor> RarestAnchors(const std::vector<Gram>& grams, int32_t count) {
+  std::vector<Anchor> anchors(count);
+  for (size_t runStart = 0; runStart < grams.size();) {
+    size_t runEnd = runStart + 1;
+    while (runEnd < grams.size() && grams[runEnd].hash == grams[runStart].hash) ++runEnd;
+    const auto runLength = int32_t(runEnd - runStart);
+    for (size_t i = runStart; i < runEnd; ++i) {
+      Anchor& anchor = anchors[grams[i].str];
+      // The first entry of a string in a run is where its comparisons stop.
+      if (runLength < anchor.runLength)
+        anchor = {int32_t(runStart), runLength, grams[i].pos, int32_t(i - runStart)};
+    }
+    runStart = runEnd;
+  }
+  return anchors;
+}
+
+int64_t Comparisons(const std::vector<Anchor>& anchors) {
+  int64_t comparisons = 0;
+  for (const Anchor& anchor : anchors) comparisons += anchor.earlier;
+  return comparisons;
+}
+
 }  // namespace
 
 std::optional<std::vector<TContainer>> FindContainersByAnchors(
@@ -286,26 +315,12 @@ std::optional<std::vector<TContainer>> FindContainersByAnchors(
     if (first[m] != m || s.empty()) continue;
     HashGrams(Data(s), int32_t(s.size()), hashes);
     if (m < lastShort) shortStrings.Scan(m, hashes, result);
-    ForEachMinimizer(hashes, [&](int32_t pos, uint32_t hash) { grams.push_back({hash, m, pos}); });
+    AddMinimizers(hashes, m, grams);
   }
 
   SortByHash(grams);
-  std::vector<Anchor> anchors(n);
-  for (size_t runStart = 0; runStart < grams.size();) {
-    size_t runEnd = runStart + 1;
-    while (runEnd < grams.size() && grams[runEnd].hash == grams[runStart].hash) ++runEnd;
-    const auto runLength = int32_t(runEnd - runStart);
-    for (size_t i = runStart; i < runEnd; ++i) {
-      Anchor& anchor = anchors[grams[i].str];
-      // The first entry of a string in a run is where its comparisons stop.
-      if (runLength < anchor.runLength)
-        anchor = {int32_t(runStart), runLength, grams[i].pos, int32_t(i - runStart)};
-    }
-    runStart = runEnd;
-  }
-  int64_t comparisons = 0;
-  for (const Anchor& anchor : anchors) comparisons += anchor.earlier;
-  if (comparisons > maxComparisons) return std::nullopt;
+  const std::vector<Anchor> anchors = RarestAnchors(grams, n);
+  if (Comparisons(anchors) > maxComparisons) return std::nullopt;
 
   for (int32_t k = 0; k < n; ++k) {
     const std::string_view s = strings[k];
@@ -326,6 +341,26 @@ std::optional<std::vector<TContainer>> FindContainersByAnchors(
     }
   }
   return result;
+}
+
+int64_t SampledAnchorComparisons(const std::vector<std::string_view>& strings,
+                                 const std::vector<int32_t>& first) {
+  constexpr int32_t kStep = 8;
+  constexpr int32_t kFewest = 64;
+  std::vector<Gram> grams;
+  std::vector<uint32_t> hashes;
+  int32_t distinct = 0;
+  int32_t sampled = 0;
+  for (int32_t k = 0; k < int32_t(strings.size()); ++k) {
+    if (first[k] != k || distinct++ % kStep != 0) continue;
+    HashGrams(Data(strings[k]), int32_t(strings[k].size()), hashes);
+    AddMinimizers(hashes, sampled++, grams);
+  }
+  if (sampled < kFewest) return 0;
+  SortByHash(grams);
+  // Each string compares with a share of the strings that holds its anchor: both the strings
+  // and their shares shrink with the sample.
+  return Comparisons(RarestAnchors(grams, sampled)) * kStep * kStep;
 }
 
 }  // namespace trelvan

@@ -39,6 +39,11 @@ std::optional<std::vector<TContainer>> FindContainersByAnchors(
     const std::vector<std::string_view>& strings, const std::vector<int32_t>& first,
     int64_t maxComparisons);
 
+/// An estimate of the comparisons FindContainersByAnchors would make, from every eighth
+/// distinct string: a small part of its work. 0 when there are too few strings to sample.
+int64_t SampledAnchorComparisons(const std::vector<std::string_view>& strings,
+                                 const std::vector<int32_t>& first);
+
 /// Through a suffix array of the strings: a few memory look-ups per string and byte, however
 /// common its bytes are.
 std::vector<TContainer> FindContainersBySuffixes(const std::vector<std::string_view>& strings,

@@ -251,6 +251,36 @@ TEST(Containment, AnchorsGiveUpWhenCommonBytesWouldMakeThemCompareTooOften) {
   ExpectSameAsPairwise(strings);
 }
 
+TEST(Containment, SampleTellsCommonWordsFromVariedText) {
+  // Sentences of four common words make the anchor search quadratic; random letters do not.
+  static const char* const kWords[] = {"alpha ", "beta ", "gamma ", "delta "};
+  std::mt19937 rng(7);
+  std::vector<std::string> sentences;
+  std::vector<std::string> letters;
+  for (int i = 0; i < 3000; ++i) {
+    std::string s;
+    for (int w = 0; w < 12; ++w) s += kWords[rng() % 4];
+    sentences.push_back(s);
+    std::string t(20 + rng() % 60, ' ');
+    for (char& c : t) c = char('a' + rng() % 26);
+    letters.push_back(t);
+  }
+  struct Case {
+    const std::vector<std::string>& strings;
+    bool anchorsTooCostly;
+  };
+  for (const Case& c : {Case{sentences, true}, Case{letters, false}}) {
+    const auto views = Views(c.strings);
+    const auto first = FirstEqualStrings(views);
+    int64_t bytes = 0;
+    for (size_t k = 0; k < views.size(); ++k)
+      if (first[k] == int32_t(k)) bytes += int64_t(views[k].size());
+    EXPECT_EQ(SampledAnchorComparisons(views, first) > bytes, c.anchorsTooCostly);
+    EXPECT_EQ(FindContainersByAnchors(views, first, bytes).has_value(), !c.anchorsTooCostly);
+    ExpectSameAsPairwise(c.strings);
+  }
+}
+
 TEST(Containment, EmptyListAndOnlyEmptyStrings) {
   EXPECT_TRUE(FindContainers({}).empty());
   const std::vector<std::string> empties = {"", "", ""};
