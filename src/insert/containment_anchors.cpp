@@ -225,25 +225,38 @@ struct Gram {
   int32_t pos;
 };
 
-/// Stable sort by hash: four passes of eight bits, so the result ends where it started.
-void SortByHash(std::vector<Gram>& grams) {
-  constexpr int32_t kPasses = 4;
-  std::vector<uint32_t> counts(kPasses * 256, 0);
-  for (const Gram& g : grams)
+/// Stable sort by the low three bytes of the hash, from `from` into `to` (both n long): three
+/// counting passes, the middle one back into `from`.
+void SortByLowBytes(Gram* from, Gram* to, size_t n) {
+  constexpr int32_t kPasses = 3;
+  std::array<uint32_t, kPasses * 256> counts{};
+  for (size_t i = 0; i < n; ++i)
     for (int32_t pass = 0; pass < kPasses; ++pass)
-      ++counts[pass * 256 + ((g.hash >> (8 * pass)) & 255)];
-  // Every element is written before it is read, so the buffer needs no clearing.
-  const std::unique_ptr<Gram[]> buffer(new Gram[grams.size()]);
-  Gram* from = grams.data();
-  Gram* to = buffer.get();
+      ++counts[pass * 256 + ((from[i].hash >> (8 * pass)) & 255)];
   for (int32_t pass = 0; pass < kPasses; ++pass) {
     uint32_t* offsets = &counts[pass * 256];
     uint32_t sum = 0;
     for (uint32_t d = 0; d < 256; ++d) sum += std::exchange(offsets[d], sum);
-    for (size_t i = 0; i < grams.size(); ++i)
-      to[offsets[(from[i].hash >> (8 * pass)) & 255]++] = from[i];
+    for (size_t i = 0; i < n; ++i) to[offsets[(from[i].hash >> (8 * pass)) & 255]++] = from[i];
     std::swap(from, to);
   }
+}
+
+/// Stable sort by hash. One pass by the top byte spreads the grams into 256 buckets, which are
+/// small enough to be sorted by the other bytes in cache: a sort of the whole list in four passes
+/// went to main memory on every one of them.
+void SortByHash(std::vector<Gram>& grams) {
+  const size_t n = grams.size();
+  std::array<size_t, 257> starts{};
+  for (const Gram& g : grams) ++starts[(g.hash >> 24) + 1];
+  for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+  // Every element is written before it is read, so the buffer needs no clearing.
+  const std::unique_ptr<Gram[]> buffer(new Gram[n]);
+  std::array<size_t, 256> next;
+  std::copy_n(starts.begin(), next.size(), next.begin());
+  for (const Gram& g : grams) buffer[next[g.hash >> 24]++] = g;
+  for (size_t b = 0; b < 256; ++b)
+    SortByLowBytes(buffer.get() + starts[b], grams.data() + starts[b], starts[b + 1] - starts[b]);
 }
 
 /// The minimizer of a string whose hash is rarest among all strings: every string holding it
