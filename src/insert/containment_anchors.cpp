@@ -144,10 +144,11 @@ class ShortStrings final {
   }
 
  private:
-  /// Bits of the start filters: about 1024 a wanted string, so a few strings do not pay for
-  /// clearing filters made for millions.
+  /// Bits of the start filters: 64 to 128 a wanted string, so at most one place in 64 passes a
+  /// filter by chance, and a few strings do not pay for filters made for millions (bigger ones
+  /// cost more in clearing and page faults than their fewer false hits save).
   static int32_t StartBitCountFor(size_t wanted) {
-    const auto bits = static_cast<int32_t>(std::bit_width(std::max<size_t>(wanted, 1) * 1024));
+    const auto bits = static_cast<int32_t>(std::bit_width(std::max<size_t>(wanted, 1) * 64));
     return std::clamp(bits, 10, 22);
   }
 
