@@ -14,6 +14,7 @@
 #include "model/string_codec.h"
 #include "plugins/plugin_calls.h"
 #include "pointers/pointer_arithmetic.h"
+#include "support/packed_strings.h"
 #include "support/sinks.h"
 #include "support/utf.h"
 #include "tables/text_codec.h"
@@ -36,7 +37,7 @@ int32_t SecondSlot(const TPointerTable& table) {
              : 0;
 }
 
-int32_t SlotLength(const TPointerTable& table, const std::string& data) {
+int32_t SlotLength(const TPointerTable& table, std::string_view data) {
   return static_cast<int32_t>(
              AlignUp(static_cast<int64_t>(data.size()), table.EffectiveAlignment())) +
          SecondSlot(table);
@@ -141,12 +142,12 @@ class TGroupInsertion final {
   }
 
   void CollectData() {
-    data_.reserve(entries_.size());
+    data_.Reserve(entries_.size());
     for (TPointerTable& table : group_.grPtrTables) {
       SetVariables(table);
       NotifyPtrTableStarted(table.ptName, table.ptPointers.Count());
       for (TPointer& pointer : table.ptPointers) {
-        data_.push_back(DataOf(table, pointer));
+        data_.Append(DataOf(table, pointer));
         NotifyPtrTableProgress(1);
       }
       NotifyGroupProgress(1);
@@ -162,7 +163,7 @@ class TGroupInsertion final {
       if (table.ptPointers.Count() >= 1 && free_.HasCurrent())
         run = AlignUp(free_.CurrentStart(), table.EffectiveAlignment());
       for (TPointer& pointer : table.ptPointers) {
-        const std::string& data = data_[i];
+        const std::string_view data = data_[i];
         if (HasPointers(table)) {
           if (!table.ptSeekSame) PlaceFirstFit(i, data, pointer, table);
         } else if (HasFixedLength(table)) {
@@ -180,7 +181,7 @@ class TGroupInsertion final {
     }
   }
 
-  void PlaceFirstFit(int32_t i, const std::string& data, TPointer& pointer,
+  void PlaceFirstFit(int32_t i, std::string_view data, TPointer& pointer,
                      const TPointerTable& table) {
     const int32_t length = SlotLength(table, data);
     if (newOffsets_[i] == -1)
@@ -189,7 +190,7 @@ class TGroupInsertion final {
   }
 
   /// Entries of a table without pointers follow each other through the current range.
-  void PlaceTextDirect(int32_t i, const std::string& data, TPointer& pointer,
+  void PlaceTextDirect(int32_t i, std::string_view data, TPointer& pointer,
                        const TPointerTable& table, int64_t& run) {
     if (free_.HasCurrent() && !pointer.pnFixed) pointer.pnPtr = static_cast<int32_t>(run);
     const int64_t length = AlignUp(static_cast<int64_t>(data.size()), table.EffectiveAlignment());
@@ -291,7 +292,7 @@ class TGroupInsertion final {
     return true;
   }
 
-  void Store(int32_t a, int32_t slotLength, const std::string& data, TPointer& pointer,
+  void Store(int32_t a, int32_t slotLength, std::string_view data, TPointer& pointer,
              const TPointerTable& table) {
     if (a >= 0) {
       WriteInsertedPointer(table, rom_, pointer, a);
@@ -332,7 +333,7 @@ class TGroupInsertion final {
   TFreeRanges free_;
   std::vector<TEntry> entries_;
   std::vector<int32_t> newOffsets_;  ///< by global index, -1 while unplaced
-  std::vector<std::string> data_;    ///< by global index
+  TPackedStrings data_;              ///< by global index
   std::vector<TTextStringInf> strings_;
   std::vector<TFailure> failures_;  ///< data that found no room, in the order it failed
   bool allInserted_ = true;
