@@ -8,7 +8,7 @@ build=${1:-$root/build}
 shift || true
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libzip-dev zlib1g-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libmgba-dev libdivsufsort-dev xvfb xauth
+          libgtest-dev libgmock-dev libbenchmark-dev libmgba-dev libdivsufsort-dev libdeflate-dev xvfb xauth
           clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -2,13 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <libdeflate.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 namespace trelvan {
@@ -28,8 +29,6 @@ constexpr uint16_t kStored = 0, kDeflated = 8;
 // believing it would allocate memory the data never fills.
 constexpr uint64_t kMaxDeflateRatio = 1032;
 constexpr int kMaxEndRecordTries = 16;
-// zlib counts in 32 bits.
-constexpr size_t kZlibChunk = std::numeric_limits<uInt>::max();
 
 uint32_t Get16(std::string_view bytes, size_t at) {
   return static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8);
@@ -115,29 +114,18 @@ bool ApplyZip64Extra(std::string_view extra, uint64_t& size, uint64_t& packedSiz
   return false;
 }
 
-/// Inflates raw deflate data into `out`, which holds exactly the bytes it must make.
+/// Inflates raw deflate data into `out`, which holds exactly the bytes it must make. The whole
+/// member is in memory, so one call of a whole-buffer inflater (about twice as fast as zlib's
+/// streaming one) does it.
 bool Inflate(std::string_view packed, std::string& out) {
-  z_stream stream{};
-  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
-  size_t inLeft = packed.size(), outLeft = out.size();
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  int result = Z_OK;
-  while (result == Z_OK) {
-    if (stream.avail_in == 0) {
-      stream.avail_in = static_cast<uInt>(std::min(inLeft, kZlibChunk));
-      inLeft -= stream.avail_in;
-    }
-    if (stream.avail_out == 0) {
-      stream.avail_out = static_cast<uInt>(std::min(outLeft, kZlibChunk));
-      outLeft -= stream.avail_out;
-    }
-    // Z_BUF_ERROR: the input ended early, or the data holds more than was declared.
-    result = inflate(&stream, Z_NO_FLUSH);
-  }
-  const bool whole = result == Z_STREAM_END && stream.avail_out == 0 && outLeft == 0;
-  inflateEnd(&stream);
-  return whole;
+  const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> inflater(
+      libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+  if (!inflater) return false;
+  size_t made = 0;
+  // Data that ends early or holds more than was declared fails, and so does less than declared.
+  return libdeflate_deflate_decompress(inflater.get(), packed.data(), packed.size(), out.data(),
+                                       out.size(), &made) == LIBDEFLATE_SUCCESS &&
+         made == out.size();
 }
 
 }  // namespace
@@ -264,7 +252,7 @@ std::optional<std::string> TZipReader::Extract(int32_t index, size_t maxSize) co
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
-  const auto crc = crc32_z(0, reinterpret_cast<const Bytef*>(data->data()), data->size());
+  const uint32_t crc = libdeflate_crc32(0, data->data(), data->size());
   if (crc != member.crc) return std::nullopt;
   return data;
 }
