@@ -1,8 +1,11 @@
 #include "plugins/plugin_calls.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "support/utf.h"
 
@@ -177,9 +180,15 @@ TPluginAnswer<TByteStrings> CallGetStrings(const TDLL& dll, int32_t x, int32_t s
 }
 
 TPluginAnswer<std::string> CallGetData(const TDLL& dll, const TByteStrings& strings) {
-  const std::string tooLarge = "the strings of the pointer are too large for GetData";
+  // Called once a pointer: the message is built only when it is needed, and the usual few
+  // strings are listed without a heap block.
+  const char* const tooLarge = "the strings of the pointer are too large for GetData";
   if (strings.size() > static_cast<size_t>(kMaxPluginStringCount)) return {std::nullopt, tooLarge};
-  std::vector<TTextString> nodes(strings.size());
+  std::array<TTextString, 4> fewNodes{};
+  std::vector<TTextString> manyNodes;
+  if (strings.size() > fewNodes.size()) manyNodes.resize(strings.size());
+  const std::span<TTextString> nodes =
+      manyNodes.empty() ? std::span(fewNodes).first(strings.size()) : std::span(manyNodes);
   for (size_t i = 0; i < strings.size(); ++i) {
     if (strings[i].size() > static_cast<size_t>(kMaxPluginBytes)) return {std::nullopt, tooLarge};
     nodes[i].Str = reinterpret_cast<const uint8_t*>(strings[i].data());

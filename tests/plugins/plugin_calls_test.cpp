@@ -105,6 +105,9 @@ TEST_F(PluginCalls, GetDataGetsAWellFormedListAndItsBytesAreReleased) {
       {{"one"}, "one"},
       {{"a", "", std::string("\0b", 2)}, std::string("a||\0b", 5)},
       {{}, ""},
+      // Up to four strings are listed in place, more in a heap block.
+      {{"1", "2", "3", "4"}, "1|2|3|4"},
+      {{"1", "2", "3", "4", "5"}, "1|2|3|4|5"},
   };
   int32_t released = 0;
   for (const auto& c : cases) {
