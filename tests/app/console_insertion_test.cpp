@@ -88,6 +88,15 @@ void Put(std::string& rom, size_t at, std::string_view bytes) {
   rom.replace(at, bytes.size(), bytes);
 }
 
+/// The destination after both strings fitted: the two pointers point into the cleared range,
+/// which holds the texts and zeros behind them.
+std::string FittedRom() {
+  std::string rom = DestinationRom();
+  Put(rom, 0, std::string("\x40\x00\x46\x00", 4));
+  Put(rom, 0x40, std::string("HELLO\xFFHI\xFF\0\0\0\0\0\0\0", 16));
+  return rom;
+}
+
 struct TSetup {
   bool withGroup = true;
   std::vector<std::pair<int32_t, int32_t>> ranges = {{0x40, 0x10}};
@@ -195,10 +204,7 @@ TEST_F(ConsoleInsertionRun, EverythingFitsRewritesRangesAndPointersOnly) {
 
   EXPECT_EQ(result.output, Loaded(project) + kMenuPasses);
   EXPECT_EQ(result.exitCode, 0);
-  std::string expected = DestinationRom();
-  Put(expected, 0, std::string("\x40\x00\x46\x00", 4));
-  Put(expected, 0x40, std::string("HELLO\xFFHI\xFF\0\0\0\0\0\0\0", 16));
-  EXPECT_EQ(folder_.ReadFile("out.rom"), expected);
+  EXPECT_EQ(folder_.ReadFile("out.rom"), FittedRom());
   EXPECT_EQ(folder_.ReadFile("game.rom"), SourceRom()) << "the source ROM is only read";
 }
 
@@ -222,10 +228,7 @@ TEST_F(ConsoleInsertionRun, LargeProjectRunsLikeASmallOne) {
 
   EXPECT_EQ(result.output, Loaded(project) + kMenuPasses);
   EXPECT_EQ(result.exitCode, 0);
-  std::string expected = DestinationRom();
-  Put(expected, 0, std::string("\x40\x00\x46\x00", 4));
-  Put(expected, 0x40, std::string("HELLO\xFFHI\xFF\0\0\0\0\0\0\0", 16));
-  EXPECT_EQ(folder_.ReadFile("out.rom"), expected);
+  EXPECT_EQ(folder_.ReadFile("out.rom"), FittedRom());
 }
 
 TEST_F(ConsoleInsertionRun, TextThatDoesNotFitIsReportedWithItsSizeAndTheRestIsWritten) {
@@ -356,10 +359,7 @@ TEST_F(ConsoleInsertionRun, RangesOutsideAnyImageAreSkippedWithALine) {
                 kMenuPasses);
   EXPECT_EQ(result.exitCode, 0);
   // Bytes 04h-07h, inside the first range's reach, keep their EEh; the file does not grow.
-  std::string expected = DestinationRom();
-  Put(expected, 0, std::string("\x40\x00\x46\x00", 4));
-  Put(expected, 0x40, std::string("HELLO\xFFHI\xFF\0\0\0\0\0\0\0", 16));
-  EXPECT_EQ(folder_.ReadFile("out.rom"), expected);
+  EXPECT_EQ(folder_.ReadFile("out.rom"), FittedRom());
 }
 
 TEST_F(ConsoleInsertionRun, DestinationThatIsTheSourceRomIsRefused) {
