@@ -42,6 +42,16 @@ std::vector<TSpan> ChangedSpans(std::string_view source, std::string_view target
   return spans;
 }
 
+/// The first offset from `from` on where the target differs from the source or lies beyond it.
+std::optional<size_t> FirstChangeFrom(size_t from, std::string_view source,
+                                      std::string_view target) {
+  const size_t common = std::min(source.size(), target.size());
+  for (size_t p = from; p < common; ++p)
+    if (source[p] != target[p]) return p;
+  if (target.size() > std::max(from, common)) return std::max(from, common);
+  return std::nullopt;
+}
+
 size_t RunLength(std::string_view bytes, size_t at, size_t end) {
   size_t p = at + 1;
   while (p < end && bytes[p] == bytes[at]) ++p;
@@ -75,13 +85,6 @@ class TIpsWriter final {
 
   /// The end marker, and the truncation record when the target is shorter than the source.
   std::optional<std::string> Finish(size_t sourceSize, std::u16string& error) {
-    if (badOffset_) {
-      error = FormatW(
-          u"IPS cannot address offset $%X, where the ROMs differ: its offsets end at 16 MiB. "
-          u"Use a BPS patch.",
-          {static_cast<int64_t>(*badOffset_)});
-      return std::nullopt;
-    }
     patch_ += "EOF";
     if (target_.size() < sourceSize) {
       if (target_.size() >= kAddressable) {
@@ -106,14 +109,9 @@ class TIpsWriter final {
     patch_ += static_cast<char>(length >> 8 & 0xFF);
     patch_ += static_cast<char>(length & 0xFF);
   }
-  bool Header(size_t offset, size_t length) {
-    if (offset >= kAddressable) {
-      if (!badOffset_) badOffset_ = offset;
-      return false;
-    }
+  void Header(size_t offset, size_t length) {
     PutOffset(offset);
     PutLength(length);
-    return true;
   }
 
   void WriteLiteral(size_t begin, size_t end) {
@@ -121,7 +119,7 @@ class TIpsWriter final {
       // The byte before is written along, whatever it is, to move the start off the marker.
       if (begin == kEofOffset) --begin;
       const size_t length = std::min(kMaxRecord, end - begin);
-      if (!Header(begin, length)) return;
+      Header(begin, length);
       patch_.append(target_.substr(begin, length));
       begin += length;
     }
@@ -136,7 +134,7 @@ class TIpsWriter final {
         continue;
       }
       const size_t length = std::min(kMaxRecord, count);
-      if (!Header(begin, 0)) return;
+      Header(begin, 0);
       PutLength(length);
       patch_ += target_[begin];
       begin += length;
@@ -146,13 +144,20 @@ class TIpsWriter final {
 
   std::string_view target_;
   std::string patch_;
-  std::optional<size_t> badOffset_;
 };
 
 }  // namespace
 
 std::optional<std::string> MakeIpsPatch(std::string_view source, std::string_view target,
                                         std::u16string& error) {
+  // Checked before any record: a record that starts below 16 MiB may still reach past it.
+  if (const std::optional<size_t> offset = FirstChangeFrom(kAddressable, source, target)) {
+    error = FormatW(
+        u"IPS cannot address offset $%X, where the ROMs differ: its offsets end at 16 MiB. "
+        u"Use a BPS patch.",
+        {static_cast<int64_t>(*offset)});
+    return std::nullopt;
+  }
   TIpsWriter writer(target);
   for (const TSpan& span : ChangedSpans(source, target)) writer.WriteSpan(span);
   return writer.Finish(source.size(), error);

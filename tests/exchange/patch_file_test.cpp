@@ -54,6 +54,14 @@ TEST(WritePatchFile, FailuresLeaveTheOldFileAndSayWhy) {
   EXPECT_NE(error.find(u"BPS"), std::u16string::npos) << ToUtf8(error);
   EXPECT_EQ(folder.ReadFile("old.ips"), "old patch");
 
+  // Grown from below 16 MiB to past it: the one record would start below 16 MiB.
+  error.clear();
+  const std::string grown = source.substr(0, 0xFFFFF6) + std::string(110, 'c');
+  EXPECT_FALSE(
+      WritePatchFile(PathIn(folder, "grown.ips"), source.substr(0, 0xFFFFF6), grown, error));
+  EXPECT_NE(error.find(u"$1000000"), std::u16string::npos) << ToUtf8(error);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "grown.ips"));
+
   error.clear();
   EXPECT_FALSE(WritePatchFile(PathIn(folder, "out.zip"), "a", "b", error));
   EXPECT_NE(error.find(u".ips or .bps"), std::u16string::npos) << ToUtf8(error);

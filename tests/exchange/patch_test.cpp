@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -175,26 +177,67 @@ TEST(IpsPatch, UsesRunRecordsAndFewRecords) {
   }
 }
 
+/// `bytes` with the bytes from `from` to `to` (inclusive) changed.
+std::string Flipped(std::string_view bytes, size_t from, size_t to) {
+  std::string changed(bytes);
+  const auto begin = changed.begin() + static_cast<std::ptrdiff_t>(from);
+  const auto end = changed.begin() + static_cast<std::ptrdiff_t>(to + 1);
+  std::transform(begin, end, begin, [](char b) { return static_cast<char>(b ^ 1); });
+  return changed;
+}
+
 TEST(IpsPatch, RefusesWhatItCannotAddress) {
   const std::string rom = Noise(k16MiB + 0x100, 9);
+  const std::string rom17 = Noise(17 << 20, 15);
+  const std::string below = rom.substr(0, k16MiB - 10);
+  struct RefusedCase {
+    const char* name;
+    std::string source;
+    std::string target;
+    const char16_t* named;  // what the message must name
+  };
+  const RefusedCase cases[] = {
+      {"a change past 16 MiB", rom, Flipped(rom, k16MiB + 0x10, k16MiB + 0x10), u"$1000010"},
+      {"a change at 16 MiB", rom, Flipped(rom, k16MiB, k16MiB), u"$1000000"},
+      // One record from $FFFFFE would carry three bytes, the last one past the end.
+      {"a change across 16 MiB", rom17, Flipped(rom17, k16MiB - 2, k16MiB), u"$1000000"},
+      // Equal bytes merged into the record are not what it names.
+      {"changes around 16 MiB", rom17,
+       Flipped(Flipped(rom17, k16MiB - 1, k16MiB - 1), k16MiB + 3, k16MiB + 3), u"$1000003"},
+      {"growing past 16 MiB", below, below + Noise(110, 16), u"$1000000"},
+      {"truncation to 16 MiB", rom + "tail", rom, u"16 MiB"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string error;
+    EXPECT_FALSE(MakeIpsPatch(c.source, c.target, error).has_value());
+    EXPECT_NE(error.find(c.named), std::u16string::npos) << ToUtf8(error);
+    EXPECT_NE(error.find(u"BPS"), std::u16string::npos) << ToUtf8(error);
+  }
+}
+
+TEST(IpsPatch, ChangesUpTo16MiBInLargerRomsAreFine) {
+  const std::string rom = Noise(k16MiB + 0x100, 9);
+  const std::string below = rom.substr(0, k16MiB - 10);
+  const PatchCase cases[] = {
+      {"the last addressable byte", rom, Flipped(rom, k16MiB - 1, k16MiB - 1)},
+      {"a record that ends at 16 MiB", rom, Flipped(rom, k16MiB - 2, k16MiB - 1)},
+      {"growing to 16 MiB", below, below + Noise(10, 17)},
+  };
+  for (const PatchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string error;
+    const auto patch = MakeIpsPatch(c.source, c.target, error);
+    ASSERT_TRUE(patch.has_value()) << ToUtf8(error);
+    const auto applied = ApplyWithMgba(*patch, c.source, c.target.size());
+    ASSERT_TRUE(applied.has_value()) << "mGBA refused the patch";
+    EXPECT_TRUE(*applied == c.target) << FirstDifference(*applied, c.target);
+  }
+  // A shortening to below 16 MiB is one too.
   std::u16string error;
-  std::string beyond = rom;
-  beyond[k16MiB + 0x10] ^= 1;
-  EXPECT_FALSE(MakeIpsPatch(rom, beyond, error).has_value());
-  EXPECT_NE(error.find(u"$1000010"), std::u16string::npos) << ToUtf8(error);
-  EXPECT_NE(error.find(u"BPS"), std::u16string::npos);
-
-  error.clear();
-  EXPECT_FALSE(MakeIpsPatch(rom + "tail", rom, error).has_value());  // truncation to 16 MiB
-  EXPECT_NE(error.find(u"16 MiB"), std::u16string::npos) << ToUtf8(error);
-
-  // Differences below 16 MiB in a larger ROM are fine, a shortening to below 16 MiB too.
-  std::string below = rom;
-  below[k16MiB - 1] ^= 1;
-  const auto patch = MakeIpsPatch(rom, below, error);
-  ASSERT_TRUE(patch.has_value());
-  EXPECT_EQ(ApplyWithMgba(*patch, rom, below.size()), below);
-  EXPECT_TRUE(MakeIpsPatch(rom, rom.substr(0, k16MiB - 1), error).has_value());
+  const auto shortened = MakeIpsPatch(rom, rom.substr(0, k16MiB - 1), error);
+  ASSERT_TRUE(shortened.has_value()) << ToUtf8(error);
+  EXPECT_EQ(ReadIpsLayout(*shortened).truncation, k16MiB - 1);
 }
 
 TEST(BpsPatch, AppliesByteForByteOnTheEdgeCases) {
