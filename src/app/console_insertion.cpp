@@ -32,11 +32,13 @@ void WriteUnableToInsert(const std::u16string& destination) {
 bool WriteConsolePatch(const TProject& project, const std::u16string& patchFile) {
   ConsoleWrite(FormatW(u"Writing patch \"%s\"... ", {patchFile}));
   std::u16string error;
-  if (!CreateProjectPatch(project, patchFile, error)) {
+  std::u16string warning;
+  if (!CreateProjectPatch(project, patchFile, error, &warning)) {
     ConsoleWriteLn(u"Failed: " + error);
     return false;
   }
   ConsoleWriteLn(u"Done.");
+  if (!warning.empty()) ConsoleWriteLn(warning);
   return true;
 }
 

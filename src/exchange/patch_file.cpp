@@ -4,6 +4,7 @@
 
 #include "exchange/bps_patch.h"
 #include "exchange/ips_patch.h"
+#include "loc/message_table.h"
 #include "project/atomic_file.h"
 #include "support/files.h"
 #include "support/format.h"
@@ -34,8 +35,15 @@ std::u16string UnknownPatchFormatText(std::u16string_view fileName) {
   return FormatW(u"The patch file \"%s\" must end in .ips or .bps.", {std::u16string(fileName)});
 }
 
+std::u16string IpsTruncationText() {
+  return LanguageText(u"IpsShortensRom",
+                      u"The patch also shortens the ROM; some patchers refuse or ignore that, "
+                      u"so a BPS patch is the safe choice.");
+}
+
 bool WritePatchFile(const std::u16string& patchFile, std::string_view source,
-                    std::string_view target, std::u16string& error) {
+                    std::string_view target, std::u16string& error, std::u16string* warning) {
+  if (warning) warning->clear();
   std::optional<std::string> patch;
   switch (PatchFormatOf(patchFile)) {
     case pfIps:
@@ -53,6 +61,10 @@ bool WritePatchFile(const std::u16string& patchFile, std::string_view source,
     error = FormatW(u"Cannot write \"%s\".", {patchFile});
     return false;
   }
+  // The record after "EOF" is the common way to shorten, but some appliers (mGBA among them)
+  // refuse the whole patch for it.
+  if (warning && PatchFormatOf(patchFile) == pfIps && target.size() < source.size())
+    *warning = IpsTruncationText();
   return true;
 }
 

@@ -19,7 +19,8 @@ std::string_view BytesOf(const std::vector<uint8_t>& image) {
 }  // namespace
 
 bool CreateProjectPatch(const TProject& project, const std::u16string& patchFile,
-                        std::u16string& error) {
+                        std::u16string& error, std::u16string* warning) {
+  if (warning) warning->clear();
   if (PatchFormatOf(patchFile) == pfUnknown) {
     error = UnknownPatchFormatText(patchFile);
     return false;
@@ -34,7 +35,7 @@ bool CreateProjectPatch(const TProject& project, const std::u16string& patchFile
     error = FormatW(u"Cannot read the destination ROM \"%s\".", {project.tpDestinationROM});
     return false;
   }
-  return WritePatchFile(patchFile, BytesOf(source), BytesOf(target), error);
+  return WritePatchFile(patchFile, BytesOf(source), BytesOf(target), error, warning);
 }
 
 }  // namespace trelvan

@@ -401,6 +401,34 @@ TEST_F(ConsoleInsertionRun, PatchIsWrittenAfterTheRom) {
   }
 }
 
+// The destination ends at the range, short of the source ROM: an IPS patch keeps its
+// truncation record, which some patchers refuse, and says so; BPS gives the size itself.
+TEST_F(ConsoleInsertionRun, PatchThatShortensTheRomIsWrittenWithAWarningForIps) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"out.ips",
+       "The patch also shortens the ROM; some patchers refuse or ignore that, so a BPS patch "
+       "is the safe choice.\n"},
+      {"out.bps", ""},
+  };
+  for (const auto& [name, warning] : cases) {
+    SCOPED_TRACE(name);
+    const fs::path destination = folder_.WriteFile("out.rom", DestinationRom().substr(0, 0x30));
+    TSetup setup;
+    setup.ranges = {{0x48, 0x10}};
+    const fs::path project = WriteProject(setup, destination);
+    const fs::path patch = folder_.path() / name;
+
+    const auto result = Run(project, {"--patch", patch.string()});
+
+    EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + "Writing patch \"" + patch.string() +
+                                 "\"... Done.\n" + warning);
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string written = folder_.ReadFile("out.rom");
+    ASSERT_LT(written.size(), SourceRom().size());
+    EXPECT_EQ(folder_.ReadFile(name), ExpectedPatch(name, written));
+  }
+}
+
 TEST_F(ConsoleInsertionRun, PatchIsWrittenAlsoWhenTextDidNotFit) {
   const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
   TSetup setup;

@@ -75,6 +75,33 @@ TEST(WritePatchFile, FailuresLeaveTheOldFileAndSayWhy) {
             1);  // no temporary file left behind
 }
 
+// mGBA refuses a whole IPS patch for its truncation record: the record stays, with a warning.
+TEST(WritePatchFile, WarnsWhenAnIpsPatchShortensTheRom) {
+  const TempFolder folder;
+  const std::string source(0x100, 'a');
+  struct WarningCase {
+    const char* name;
+    std::string target;
+    bool warned;
+  };
+  const WarningCase cases[] = {
+      {"shorter.ips", source.substr(0, 0x80), true},  {"SHORTER.IPS", std::string(0xFF, 'b'), true},
+      {"same.ips", std::string(0x100, 'b'), false},   {"longer.ips", source + "b", false},
+      {"shorter.bps", source.substr(0, 0x80), false},
+  };
+  for (const WarningCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string error;
+    std::u16string warning = u"left from before";
+    ASSERT_TRUE(WritePatchFile(PathIn(folder, c.name), source, c.target, error, &warning))
+        << ToUtf8(error);
+    EXPECT_EQ(warning, c.warned ? IpsTruncationText() : u"");
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / c.name));
+  }
+  EXPECT_NE(IpsTruncationText().find(u"shortens the ROM"), std::u16string::npos);
+  EXPECT_NE(IpsTruncationText().find(u"BPS"), std::u16string::npos);
+}
+
 TEST(CreateProjectPatch, DiffsTheRomFilesOfTheProject) {
   const TempFolder folder;
   const std::string source = "source rom bytes";

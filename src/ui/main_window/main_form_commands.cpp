@@ -367,13 +367,15 @@ void TMainForm::MenuFileCreatePatchActionExecute() {
       proposed, QStringLiteral("ips"));
   if (file.isEmpty()) return;
   std::u16string error;
-  if (!CreateProjectPatch(*project, FromQString(file), error)) {
+  std::u16string warning;
+  if (!CreateProjectPatch(*project, FromQString(file), error, &warning)) {
     LocMessageDlg(ToQString(error), mtError, kButtonsOK);
     return;
   }
   ReportMessage(
       mkInformation, {}, -1, true,
       ToQString(FormatLanguageText(u"PatchWritten", u"Patch written: %s", {FromQString(file)})));
+  if (!warning.empty()) ReportMessage(mkWarning, {}, -1, true, ToQString(warning));
 }
 
 void TMainForm::MenuOptionsFontActionExecute() {
