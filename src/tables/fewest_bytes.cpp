@@ -175,15 +175,33 @@ class TShortestSplit final {
     return index_.EndsWithBreakCode(tail_);
   }
 
+  /// Of the items with the text of `id` (the first one, which the trie finds), the one whose
+  /// code takes the fewest bytes, the first of equals; `bytes` gets them.
+  uint32_t CheapestOfText(uint32_t id, const TTextEntry& entry, uint64_t& bytes) const {
+    bytes = Padded(entry.codeLength);
+    for (uint32_t other = entry.nextSameText; other != TTableIndex::kNoEntry;) {
+      const TTextEntry& same = index_.TextEntry(other);
+      const uint64_t sameBytes = Padded(same.codeLength);
+      if (sameBytes < bytes) {
+        bytes = sameBytes;
+        id = other;
+      }
+      other = same.nextSameText;
+    }
+    return id;
+  }
+
   void SolveCharacter(size_t i) {
     uint64_t fewest = kUnreached;
     uint32_t chosen = kNoChoice;
     index_.ForEachText(units_ + i, count_ - i, [&](uint32_t id, const TTextEntry& entry) {
-      const uint64_t cost = Padded(entry.codeLength) + Cost(i + entry.textLength);
+      uint64_t bytes = 0;
+      const uint32_t cheapest = CheapestOfText(id, entry, bytes);
+      const uint64_t cost = bytes + Cost(i + entry.textLength);
       // Shortest entries come first: "<=" keeps the longest of equals.
       if (cost <= fewest) {
         fewest = cost;
-        chosen = id;
+        chosen = cheapest;
       }
     });
     if (chosen == kNoChoice) fewest = dropped_ + Cost(i + 1);
@@ -197,12 +215,14 @@ class TShortestSplit final {
     std::fill_n(fewest, phases_, kUnreached);
     std::fill_n(chosen, phases_, kNoChoice);
     index_.ForEachText(units_ + i, count_ - i, [&](uint32_t id, const TTextEntry& entry) {
-      const uint64_t bytes = Padded(entry.codeLength);
+      // Padded codes keep the phase, so the cheapest code of a text is the same in every one.
+      uint64_t bytes = 0;
+      const uint32_t cheapest = CheapestOfText(id, entry, bytes);
       for (size_t phase = 0; phase < phases_; ++phase) {
         const uint64_t cost = bytes + Cost(i + entry.textLength, (phase + bytes) % phases_);
         if (cost <= fewest[phase]) {
           fewest[phase] = cost;
-          chosen[phase] = id;
+          chosen[phase] = cheapest;
         }
       }
     });

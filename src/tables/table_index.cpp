@@ -126,6 +126,18 @@ void TTableIndex::Build(const TTable& table) {
                                : std::span<const char16_t>());
   }
   textTrie_.Build(textKeys);
+  // The trie keeps the first of equal texts; the others are chained behind it.
+  std::vector<uint32_t> lastOfText(textEntries_.size(), kNoEntry);
+  for (uint32_t id = 0; id < textKeys.size(); ++id) {
+    const std::span<const char16_t> key = textKeys[id];
+    if (key.empty()) continue;
+    int32_t length = 0;
+    const int32_t first = textTrie_.LongestPrefix(key.data(), key.data() + key.size(), length);
+    if (first < 0 || static_cast<uint32_t>(first) == id) continue;
+    uint32_t& last = lastOfText[first];
+    textEntries_[last == kNoEntry ? first : last].nextSameText = id;
+    last = id;
+  }
 
   // Only whether some break code ends a run matters, so the reversed codes need no order.
   std::vector<std::string> reversed;

@@ -31,13 +31,16 @@ class TTableIndex final {
     uint32_t shownBegin = 0;
     uint32_t shownLength = 0;
   };
+  static constexpr uint32_t kNoEntry = UINT32_MAX;
   /// A match by text: the character item, its code as offsets into Codes(), and the length of
-  /// its text.
+  /// its text. Items with the text of an earlier one are never matched, but they are chained
+  /// behind it in chain order (`nextSameText`), since their codes may be shorter.
   struct TTextEntry {
     TTableItem* item = nullptr;
     uint32_t codeBegin = 0;
     uint32_t codeLength = 0;
     uint32_t textLength = 0;
+    uint32_t nextSameText = kNoEntry;
   };
 
   /// Forgets everything; the next Get builds again.

@@ -61,6 +61,15 @@ TEST(EncodeFewestBytes, Cases) {
       {u"61=a\n62=b\n63=c\n80=ab\n81828384=abc", u"abc", 2, false, "81 82 83 84", "81 82 83 84"},
       {kDte, u"/80abcd", 2, false, "80 00 81 82 64 00", "80 00 81 82 64 00"},
       {kDte, u"", 1, true, "", ""},
+      // A text under several codes: the cheapest code counts, the first on equal bytes.
+      {u"41=A\nE8CD= \nA5= \n/00=", u"A A A/00", 1, false, "41 E8 CD 41 E8 CD 41 00",
+       "41 A5 41 A5 41 00"},
+      {u"41=A\nE8CDEF= \nE8CD= \nA5= \nB6= ", u"A A", 1, false, "41 E8 CD EF 41", "41 A5 41"},
+      {u"41=A\n4243= \n20= ", u"A A", 2, false, "41 00 42 43 41 00", "41 00 42 43 41 00"},
+      // "ab" + "c" only ties "a" + "bc" through the second code of "ab"; the longer entry wins.
+      {u"61=a\n62=b\n63=c\n8081=ab\n83=bc\n84=ab", u"abc", 1, false, "80 81 63", "84 63"},
+      // A tie at the end of the text, where the final padding aligns a split at the escape.
+      {u"61=a\n62636465=a/41", u"a/41", 3, false, "62 63 64 65 00 00", "62 63 64 65 00 00"},
   };
   for (const FewestCase& c : cases) {
     SCOPED_TRACE(ToUtf8(c.tbl) + " / " + ToUtf8(c.text) + " size " + std::to_string(c.charSize) +
@@ -136,17 +145,19 @@ class AllSplits final {
  private:
   void Pad(std::string& out, size_t k) const { out.append((size_ - k % size_) % size_, '\0'); }
 
-  // Every character item whose text starts the rest at `i`: the first of equal texts, within
-  // the table's longest text.
-  std::vector<const TTableItem*> Matches(size_t i) const {
+  // Every character item whose text starts the rest at `i`, within the table's longest text;
+  // `first` tells the first item of each text, the one the longest match takes.
+  std::vector<const TTableItem*> Matches(size_t i, std::vector<bool>& first) const {
     std::vector<const TTableItem*> found;
+    first.clear();
     for (const TTableItem& item : table_.tbChars) {
       const size_t length = item.tiString.size();
       if (length == 0 || static_cast<int64_t>(length) > table_.tbMaxTextLen) continue;
       if (text_.substr(i, length) != item.tiString) continue;
       bool earlier = false;
       for (const TTableItem* other : found) earlier |= other->tiString == item.tiString;
-      if (!earlier) found.push_back(&item);
+      found.push_back(&item);
+      first.push_back(!earlier);
     }
     return found;
   }
@@ -175,7 +186,8 @@ class AllSplits final {
       }
       Pad(out, raw.size());
       raw.clear();
-      const auto matches = Matches(i);
+      std::vector<bool> first;
+      const auto matches = Matches(i, first);
       if (matches.empty()) {
         ++drops;
         ++i;
@@ -183,11 +195,12 @@ class AllSplits final {
       }
       size_t longest = 0;
       for (const TTableItem* item : matches) longest = std::max(longest, item->tiString.size());
-      for (const TTableItem* item : matches) {
+      for (size_t m = 0; m < matches.size(); ++m) {
+        const TTableItem* item = matches[m];
         std::string next = out + item->tiCodes;
         Pad(next, item->tiCodes.size());
         Walk(i + item->tiString.size(), next, "", drops,
-             greedy && item->tiString.size() == longest);
+             greedy && first[m] && item->tiString.size() == longest);
       }
       return;
     }
