@@ -11,6 +11,7 @@
 #include "app/terminal.h"
 #include "app/usage.h"
 #include "app/window_launcher.h"
+#include "support/files.h"
 #include "support/utf.h"
 #include "version.h"
 
@@ -39,6 +40,8 @@ int RunUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Also for the window program started from here, which inherits it.
+  trelvan::IgnoreFileSizeSignal();
   // The switches are compared exactly: "-I" starts the window like any other argument.
   if (argc > 1 && std::strcmp(argv[1], "-i") == 0) {
     std::vector<std::u16string> args;

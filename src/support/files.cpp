@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <ctime>
 #include <system_error>
 
@@ -127,6 +128,10 @@ std::u16string ProgramFileName() {
   const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (length <= 0) return {};
   return FromUtf8(std::string_view(buffer.data(), static_cast<size_t>(length)));
+}
+
+void IgnoreFileSizeSignal() {
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::vector<TFoundFile> FindFiles(std::u16string_view pattern, uint32_t attributes) {

@@ -31,6 +31,11 @@ std::u16string UsablePath(std::u16string_view path);
 /// The full path of the running program's own file; empty when the system does not tell.
 std::u16string ProgramFileName();
 
+/// Makes a write past the file-size limit (RLIMIT_FSIZE) fail like a full disk, so that the
+/// writer reports it and removes its temporary file, instead of the process being killed by
+/// SIGXFSZ. Called once at start-up by each program.
+void IgnoreFileSizeSignal();
+
 /// Attributes of a found entry. Hidden means a name starting with a dot; system and volume
 /// label never occur on Linux but keep their bits for callers that pass them.
 enum TFileAttribute : uint32_t {

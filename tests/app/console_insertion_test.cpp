@@ -342,6 +342,23 @@ TEST_F(ConsoleInsertionRun, DestinationThatCannotBeWrittenStaysAsItWas) {
   EXPECT_EQ(FolderEntries(), entries) << "no temporary file may stay behind";
 }
 
+// As after "ulimit -f": the ROM cannot be written whole, which must be a failed write with
+// its line, not the end of the program by SIGXFSZ with a temporary file left behind.
+TEST_F(ConsoleInsertionRun, FileSizeLimitMakesTheWriteFailWithItsLine) {
+  const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
+  const fs::path project = WriteProject({}, destination);
+  const auto entries = FolderEntries();
+
+  const auto result = test::RunProgramWithFileSizeLimit(kRomSize / 2, kProgram,
+                                                        {"-i", project.string()}, kNoDisplay);
+
+  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + "Unable to insert text to \"" +
+                               destination.string() + "\".\n");
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(folder_.ReadFile("out.rom"), DestinationRom());
+  EXPECT_EQ(FolderEntries(), entries) << "no temporary file may stay behind";
+}
+
 TEST_F(ConsoleInsertionRun, RangesOutsideAnyImageAreSkippedWithALine) {
   const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
   TSetup setup;

@@ -1,10 +1,13 @@
 #include "common/run_program.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 namespace trelvan::test {
@@ -20,10 +23,9 @@ void ApplyEnvironment(const std::vector<std::string>& environment) {
   }
 }
 
-}  // namespace
-
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input, const std::vector<std::string>& environment) {
+ProgramResult Run(const std::string& program, const std::vector<std::string>& args,
+                  const std::string& input, const std::vector<std::string>& environment,
+                  const std::function<void()>& inChild) {
   int inPipe[2], outPipe[2];
   if (::pipe(inPipe) != 0 || ::pipe(outPipe) != 0) throw std::runtime_error("pipe failed");
   const pid_t pid = ::fork();
@@ -34,6 +36,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     ::dup2(outPipe[1], STDERR_FILENO);
     ::close(inPipe[0]), ::close(inPipe[1]), ::close(outPipe[0]), ::close(outPipe[1]);
     ApplyEnvironment(environment);
+    if (inChild) inChild();
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -46,12 +49,32 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   ::close(inPipe[1]);
   ProgramResult result;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(outPipe[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);
+  for (ssize_t n; (n = ::read(outPipe[0], buffer, sizeof buffer)) > 0;)
+    result.output.append(buffer, n);
   ::close(outPipe[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+}  // namespace
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input, const std::vector<std::string>& environment) {
+  return Run(program, args, input, environment, {});
+}
+
+ProgramResult RunProgramWithFileSizeLimit(uint64_t maxBytes, const std::string& program,
+                                          const std::vector<std::string>& args,
+                                          const std::vector<std::string>& environment) {
+  return Run(program, args, {}, environment, [maxBytes] {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(maxBytes);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+  });
 }
 
 }  // namespace trelvan::test

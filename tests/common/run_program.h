@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,12 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input = {},
                          const std::vector<std::string>& environment = {});
+
+/// RunProgram under a shell's "ulimit -f": the program may write files of at most `maxBytes`
+/// bytes, and SIGXFSZ is at its default disposition (it ends the program) whatever this
+/// process does with it, so that only the program itself can make such writes fail instead.
+ProgramResult RunProgramWithFileSizeLimit(uint64_t maxBytes, const std::string& program,
+                                          const std::vector<std::string>& args,
+                                          const std::vector<std::string>& environment = {});
 
 }  // namespace trelvan::test

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "plugins/plugin_host.h"
+#include "support/files.h"
 #include "ui/main_window/main_form.h"
 #include "ui/support/qt_text.h"
 
@@ -39,6 +40,7 @@ struct TPluginsGuard {
 }  // namespace
 
 int RunWindowedApplication(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   if (!HasDisplay()) {
     std::fputs(
         "No display is available for the workbench.\n"
