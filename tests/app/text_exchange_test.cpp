@@ -10,6 +10,7 @@
 #include "common/recording_sinks.h"
 #include "common/temp_folder.h"
 #include "exchange/text_file.h"
+#include "loc/message_table.h"
 #include "support/utf.h"
 #include "tables/table_items.h"
 
@@ -133,6 +134,43 @@ TEST_F(TextExchangeTest, PointerPositionsOfAListCopyAsRuns) {
   const TExchangeResult cut = CopyStringData(target, true);
   EXPECT_EQ(cut.change, TExchangeChange::Structure);
   EXPECT_TRUE(list_->ptPointers.Empty());
+}
+
+// Each check comes before the old pointers go: a list that cannot take new ones keeps its own.
+TEST_F(TextExchangeTest, ReplacingPointersOfAListThatCannotTakeNewOnesKeepsTheOld) {
+  const test::TempFolder folder;
+  const std::u16string rom =
+      FromUtf8(folder.WriteFile("game.rom", std::string(0x200, 'A')).string());
+  struct Case {
+    const char* name;
+    std::u16string sourceRom;
+    TTable* sourceTable;
+    std::u16string message;  // empty: any one message
+  };
+  const Case cases[] = {
+      {"the plug-in is missing", rom, table_, MissingPluginText(u"missing.tpl")},
+      {"no source table", rom, nullptr, GetMessageText(msg::TableNotSelected)},
+      {"no source ROM", u"", table_, u""},
+  };
+  group_->grPlugin = u"missing.tpl";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    project_.tpSourceROM = c.sourceRom;
+    list_->ptSrcTable = c.sourceTable;
+    sinks_.messages.clear();
+
+    const TExchangeResult pasted = PasteStringData(OnNode(K::PointerList, list_, group_),
+                                                   u"00000010-00000014\r\n", {}, true, plugins_);
+
+    EXPECT_EQ(pasted.change, TExchangeChange::None);
+    EXPECT_EQ(CopyStringData(OnNode(K::PointerList, list_, group_), false).text,
+              u"00000100-00000108\r\n");
+    ASSERT_EQ(sinks_.messages.size(), 1u);
+    EXPECT_EQ(sinks_.messages[0].kind, mkError);
+    if (!c.message.empty()) {
+      EXPECT_EQ(sinks_.messages[0].text, c.message);
+    }
+  }
 }
 
 TEST_F(TextExchangeTest, TableAndItsFoldersCopyAsTblLines) {

@@ -262,6 +262,9 @@ TEST(BpsPatch, CopiesWhereTheyPay) {
   repeated.replace(0x3000, fresh.size(), fresh);
   repeated.replace(0x9000, fresh.size(), fresh);
   const std::string inserted = source.substr(0, 0x500) + "inserted" + source.substr(0x500);
+  std::string swapped = source;  // two 64 KiB blocks trade places: copies that go back
+  swapped.replace(0x10000, 0x10000, source.substr(0x40000, 0x10000));
+  swapped.replace(0x40000, 0x10000, source.substr(0x10000, 0x10000));
   struct SizeCase {
     const char* name;
     std::string target;
@@ -273,6 +276,7 @@ TEST(BpsPatch, CopiesWhereTheyPay) {
       {"a run", run, 60},
       {"new bytes twice", repeated, fresh.size() + 60},
       {"bytes inserted", inserted, 60},
+      {"two blocks swapped", swapped, 60},
   };
   for (const SizeCase& c : cases) {
     const std::string patch = MakeBpsPatch(source, c.target);

@@ -501,6 +501,42 @@ TEST(InsertEngine, PointersOutsideTheImageAreNotWritten) {
   EXPECT_EQ(f.project.tpROM.size(), before.size());
 }
 
+// Entries of a fixed length without pointers lie back to back: longer data would overwrite
+// the next one, so the engine refuses it whatever the plug-in is.
+TEST(InsertEngine, DataLongerThanItsFixedSlotEndsTheRunBeforeAnythingIsWritten) {
+  struct SlotCase {
+    int32_t slot;
+    const char* refusal;  // nullptr: the data ("ok") fits
+  };
+  const SlotCase cases[] = {
+      {1,
+       "Plugin 'nonsense.tpl' returned unusable data for the pointer at $30 of 'Records': "
+       "GetData returned 2 bytes for a slot of 1."},
+      {2, nullptr},
+  };
+  for (const SlotCase& c : cases) {
+    SCOPED_TRACE(c.slot);
+    InsertFixture f(0x400, TRELVAN_INSERT_FIXTURE_DIR, u"nonsense.tpl");
+    ASSERT_EQ(f.plugins.Count(), 1);
+    TPointerTable* table = f.group->AddPtrTable();
+    table->ptName = u"Records";
+    table->SetStringLength(c.slot);
+    f.AddPointer(table, 0x30, "v")->pnPtr = 0x20;
+    if (c.refusal) {
+      try {
+        f.Run();
+        ADD_FAILURE() << "no refusal";
+      } catch (const EInsertPluginError& error) {
+        EXPECT_STREQ(error.what(), c.refusal);
+      }
+      EXPECT_EQ(f.Bytes(0x20, 3), "\xEE\xEE\xEE");
+    } else {
+      EXPECT_TRUE(f.Run());
+      EXPECT_EQ(f.Bytes(0x20, 3), "ok\xEE");
+    }
+  }
+}
+
 TEST(InsertEngine, MalformedPluginDataEndsTheRunBeforeAnyPointerChanges) {
   InsertFixture f(0x400, TRELVAN_INSERT_FIXTURE_DIR, u"nonsense.tpl");
   ASSERT_EQ(f.plugins.Count(), 1);

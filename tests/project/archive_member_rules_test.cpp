@@ -97,6 +97,21 @@ TEST_F(ArchiveMemberRulesTest, WhichMemberANameFinds) {
        {{"old\\Main.tbl", kTable}, {"Text.txt", text}, {"p.tdt", data}},
        false,
        u""},
+      {"a data file only in a folder (backslash) is missing",
+       {{"old\\p.tdt", data}, {"Main.tbl", kTable}, {"Text.txt", text}},
+       false,
+       u""},
+      {"a data file only in a folder (slash) is missing",
+       {{"old/p.tdt", data}, {"Main.tbl", kTable}, {"Text.txt", text}},
+       false,
+       u""},
+      {"the top-level data file, not an earlier one in a folder",
+       {{"old\\p.tdt", "not a data file"},
+        {"Main.tbl", kTable},
+        {"Text.txt", text},
+        {"p.tdt", data}},
+       true,
+       u"H"},
   };
   for (const Case& c : cases) {
     TProject project;
