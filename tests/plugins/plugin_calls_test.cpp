@@ -175,7 +175,7 @@ TEST_F(PluginCalls, MalformedDataIsRefusedWithItsReasonAndStillReleased) {
   const Case cases[] = {
       {"n", true, std::nullopt, "GetData returned the length -5"},
       {"z", false, std::nullopt, "GetData returned no bytes for the length 10"},
-      {"o", false, std::nullopt, "GetData returned no bytes for the length 1"},
+      {"1", false, std::nullopt, "GetData returned no bytes for the length 1"},
       {"h", true, std::nullopt, "GetData returned the length 1073741824"},
       {"v", true, "ok", ""},
   };
