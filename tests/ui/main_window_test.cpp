@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "exchange/patch_file.h"
 #include "plugins/plugin_host.h"
 #include "support/utf.h"
 #include "ui/main_window/main_actions.h"
@@ -19,6 +20,7 @@
 #include "ui/models/project_tree_model.h"
 #include "ui/support/file_dialogs.h"
 #include "ui/support/message_box.h"
+#include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
 #include "ui/widgets/translate_memo.h"
@@ -138,6 +140,27 @@ TEST_F(MainWindowTest, CreatePatchWritesTheDifferenceOfTheTwoRoms) {
 
   Project().tpDestinationROM.clear();
   EXPECT_FALSE(Enabled(C::MenuFileCreatePatch));
+}
+
+// A destination shorter than the source: the IPS patch keeps its truncation record, which
+// some patchers refuse, and the message area says so; a BPS patch needs no warning.
+TEST_F(MainWindowTest, CreatePatchWarnsWhenAnIpsPatchShortensTheRom) {
+  const fs::path destination = folder_.path() / "demo_translated.rom";
+  fs::resize_file(destination, fs::file_size(destination) - 16);
+  form_->OpenFile(Demo());
+  for (const auto& [name, warned] : {std::pair{"short.ips", true}, std::pair{"short.bps", false}}) {
+    SCOPED_TRACE(name);
+    const fs::path patch = folder_.path() / name;
+    form_->FileDialogs().SetChooser(
+        [&patch](TFileKind, const QString&) { return QString::fromStdString(patch.string()); });
+    form_->Execute(C::MenuFileCreatePatch);
+    EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join(u'\n').toStdString();
+    EXPECT_TRUE(fs::exists(patch));
+    const QStringList lines = form_->MessageArea()->Lines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last().contains(ToQString(IpsTruncationText())), warned)
+        << lines.join(u'\n').toStdString();
+  }
 }
 
 TEST_F(MainWindowTest, FewestBytesChoiceIsASettingKeptOnClose) {
