@@ -125,7 +125,7 @@ TEST_F(AddPointersTest, APointerThePluginCannotReadIsAddedAndReportedToTheList) 
   EXPECT_EQ(sinks.messages[0].line, 7);
   EXPECT_TRUE(sinks.messages[0].toList);
   EXPECT_EQ(sinks.messages[0].text,
-            u"Plugin 'record.tpl' gave no strings for the pointer at $C of 'list' (text at $C): "
+            u"Plugin 'record.tpl' gave no strings for the entry at $C of 'list' (text at $C): "
             u"GetStrings returned no list.");
 }
 
@@ -294,7 +294,9 @@ TEST_F(PointersListAddTest, ChecksComeFirstAndAddNothing) {
        u"File name field 'tpSourceROM' is empty."},
       {"no table", u"standard.tpl", false, true, true, 0, u"TBL is not selected."},
       {"plug-in not loaded", u"Standard.tpl", true, true, true, 0,
-       u"Plugin 'Standard.tpl' not found."},
+       u"Plugin 'Standard.tpl' not found; Lib holds 'standard.tpl', whose name differs only in "
+       u"letter case."},
+      {"plug-in not there", u"absent.tpl", true, true, true, 0, u"Plugin 'absent.tpl' not found."},
       {"terminator needed", u"standard.tpl", true, false, true, 0,
        u"No string termination code in 'main' TBL."},
       {"fixed length needs no terminator", u"standard.tpl", true, false, true, 4, u""},
