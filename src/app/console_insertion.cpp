@@ -11,6 +11,7 @@
 #include "plugins/plugin_host.h"
 #include "support/code_pages.h"
 #include "support/format.h"
+#include "support/sinks.h"
 #include "support/utf.h"
 
 namespace trelvan {
@@ -27,6 +28,39 @@ class TCurrentPluginsGuard final {
 
 void WriteUnableToInsert(const std::u16string& destination) {
   ConsoleWriteLn(FormatW(u"Unable to insert text to \"%s\".", {destination}));
+}
+
+/// While the project loads, the "Loading" line waits for its verdict; a report of the loader
+/// ends that line first and stands on a line of its own, and the verdict then follows it.
+class TLoadingLineScope final {
+ public:
+  TLoadingLineScope() : writeLine_(SetConsoleWriteLn(nullptr)) {
+    SetConsoleWriteLn([this](const std::u16string& text) {
+      if (open_) {
+        open_ = false;
+        if (writeLine_) writeLine_(u"");
+      }
+      if (writeLine_) writeLine_(text);
+    });
+  }
+  ~TLoadingLineScope() { SetConsoleWriteLn(writeLine_); }
+  TLoadingLineScope(const TLoadingLineScope&) = delete;
+  TLoadingLineScope& operator=(const TLoadingLineScope&) = delete;
+
+ private:
+  TConsoleWriteProc writeLine_;
+  bool open_ = true;
+};
+
+bool ReadConsoleProject(TProject& project, const std::u16string& projectFile) {
+  ConsoleWrite(FormatW(u"Loading \"%s\"... ", {projectFile}));
+  bool loaded = false;
+  {
+    const TLoadingLineScope loading;
+    loaded = ReadProjectFile(project, projectFile, true);
+  }
+  ConsoleWriteLn(loaded ? u"Done." : u"Failed.");
+  return loaded;
 }
 
 bool WriteConsolePatch(const TProject& project, const std::u16string& patchFile) {
@@ -89,15 +123,10 @@ int RunConsoleInsertion(TConsoleWriteProc write, TConsoleWriteProc writeLine,
   }
   ConsoleWriteLn(u"Done.");
 
-  ConsoleWrite(FormatW(u"Loading \"%s\"... ", {projectFile}));
   if (ProgramCodePageList().empty()) FillUncheckedCodePageList(ProgramCodePageList());
   // Declared after the plug-in guard: the project goes first, then its plug-ins.
   const auto project = std::make_unique<TProject>();
-  if (!ReadProjectFile(*project, projectFile, true)) {
-    ConsoleWriteLn(u"Failed.");
-    return ceLoadOrWriteFailed;
-  }
-  ConsoleWriteLn(u"Done.");
+  if (!ReadConsoleProject(*project, projectFile)) return ceLoadOrWriteFailed;
   ConsoleWriteLn(u"Inserting text...");
   SetInsertionHooks(ConsoleInsertionHooks());
   const TConsoleExitCode inserted = InsertAllGroups(*project, arguments.insertOptions);

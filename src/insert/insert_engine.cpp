@@ -101,18 +101,18 @@ class TGroupInsertion final {
     if (!encoded) return {};
     TPluginAnswer<std::string> data = CallGetData(dll_, *encoded);
     std::string problem = std::move(data.problem);
-    // The entries of a fixed-length list without pointers lie back to back: longer data would
-    // overwrite the next one.
+    // Entries without pointers lie back to back, so longer data would overwrite the next one;
+    // with pointers every entry of a fixed-length list must still take its fixed length.
     const int32_t slot = table.EffectiveStrLen();
-    if (data.value && !HasPointers(table) && HasFixedLength(table) &&
-        data.value->size() > static_cast<size_t>(slot))
+    if (data.value && HasFixedLength(table) && data.value->size() > static_cast<size_t>(slot))
       problem = "GetData returned " + std::to_string(data.value->size()) + " bytes for a slot of " +
                 std::to_string(slot);
     if (!problem.empty()) {
       char position[16];
       std::snprintf(position, sizeof position, "%X", static_cast<uint32_t>(pointer.pnPos));
       throw EInsertPluginError("Plugin '" + ToUtf8(group_.grPlugin) +
-                               "' returned unusable data for the pointer at $" + position +
+                               "' returned unusable data for the " +
+                               (HasPointers(table) ? "pointer" : "entry") + " at $" + position +
                                " of '" + ToUtf8(table.ptName) + "': " + problem + ".");
     }
     return std::move(*data.value);

@@ -12,8 +12,8 @@
 namespace trelvan {
 
 /// Raised when the group's plug-in gives data that cannot be used ("GetData" returned a
-/// malformed result, more bytes than the slot of a fixed-length list without pointers holds,
-/// or an export raised an exception). The run ends there: the data passes come before any text
+/// malformed result, more bytes than the fixed string length of the list, or an export raised
+/// an exception). The run ends there: the data passes come before any text
 /// is placed, so the image holds only near-pointer data and no pointer of the group has
 /// changed. The text names the plug-in and the export; the caller reports it.
 class EInsertPluginError final : public std::runtime_error {

@@ -170,7 +170,8 @@ TPluginAnswer<TByteStrings> CallGetStrings(const TDLL& dll, int32_t x, int32_t s
   if (!list) return {std::nullopt, "GetStrings returned no list"};
   DisposeGuard guard(dll, list);
   const std::string problem = ListProblem(*list);
-  if (!problem.empty()) return {std::nullopt, "GetStrings returned a malformed list: " + problem};
+  if (!problem.empty())
+    return {std::nullopt, "GetStrings returned a malformed list: " + problem, true};
   TByteStrings strings;
   strings.reserve(static_cast<size_t>(list->count));
   const TTextString* node = list->first;

@@ -41,6 +41,8 @@ struct TPluginAnswer final {
   /// Why there is no value, starting with the export's name ("GetData returned the length
   /// -5"); empty with a value.
   std::string problem;
+  /// The plug-in did answer, but the answer broke the rules and was thrown away.
+  bool malformed = false;
 };
 
 /// "SetVariables": the image and parameters for the following calls. The image must stay

@@ -10,6 +10,7 @@
 #include "loc/message_table.h"
 #include "plugins/plugin_calls.h"
 #include "support/format.h"
+#include "support/upper_case.h"
 #include "support/utf.h"
 
 namespace trelvan {
@@ -174,9 +175,27 @@ std::u16string PluginRefusal(const std::u16string& fileName) {
   return it == refusals.end() ? std::u16string() : it->second;
 }
 
+std::u16string PluginNameInOtherCase(const std::u16string& name) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(LibFolder(), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::u16string file = FromUtf8(it->path().filename().string());
+    std::error_code typeError;
+    if (file != name && SameTextW(file, name) && it->is_regular_file(typeError)) return file;
+  }
+  return {};
+}
+
 std::u16string MissingPluginText(const std::u16string& name) {
   const std::u16string reason = PluginRefusal(name);
-  if (reason.empty()) return FormatMessageText(msg::PluginNotFound, {name});
+  if (reason.empty()) {
+    const std::u16string other = PluginNameInOtherCase(name);
+    if (other.empty()) return FormatMessageText(msg::PluginNotFound, {name});
+    return FormatLanguageText(u"PluginNotFoundOtherCase",
+                              u"Plugin '%s' not found; Lib holds '%s', whose name differs only "
+                              u"in letter case.",
+                              {name, other});
+  }
   return FormatW(u"Plugin '%s' could not be loaded: %s.", {name, reason});
 }
 

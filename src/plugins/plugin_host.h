@@ -67,8 +67,12 @@ TDLL* LoadPlugin(TDLLs& list, const std::u16string& fileName);
 /// "ABI version 3, this program needs 1", the system loader's text); empty when it loaded,
 /// was not a file, or was not tried since the current list was made.
 std::u16string PluginRefusal(const std::u16string& fileName);
+/// A file of the Lib folder whose name differs from `name` only in letter case, empty when
+/// there is none. Plug-ins are found by their exact name; this only explains a miss.
+std::u16string PluginNameInOtherCase(const std::u16string& name);
 /// The report for a plug-in name that is not in the list: the message table's "Plugin '%s'
-/// not found.", or for a refused library the reason it was refused.
+/// not found." (naming the file whose name differs only in letter case, when there is one),
+/// or for a refused library the reason it was refused.
 std::u16string MissingPluginText(const std::u16string& name);
 /// Releases every library and record; the list becomes empty.
 void FreePlugins(TDLLs& list);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <span>
 #include <unordered_set>
 
@@ -169,6 +170,47 @@ TAddPointersResult AddPointersList(int32_t BlockStart, int32_t BlockEnd, TProjec
                                    const std::u16string& ListFileName, int32_t ListIndex) {
   TPositionSet existing = PositionsOf(PtrsList);
   return AddRange(BlockStart, BlockEnd, Project, DLL_, PtrsList, ListFileName, ListIndex, existing);
+}
+
+TPointersOutside CountPointersOutside(const TPointerTable& table, std::span<const uint8_t> rom,
+                                      int32_t start, int32_t finish) {
+  TPointersOutside result;
+  result.imageSize = static_cast<int64_t>(rom.size());
+  if (table.ptPointerSize < 1 || start > finish) return result;
+  // The same positions AddRange visits, without the ones the table holds already.
+  const int64_t step = std::max<int64_t>(PointerStep(table), 1);
+  const int64_t last = std::min<int64_t>(finish, result.imageSize - 1);
+  const TPositionSet existing = PositionsOf(table);
+  for (int64_t x = FirstInImage(start, step); x <= last; x += step) {
+    const auto position = static_cast<int32_t>(x);
+    if (existing.contains(position)) continue;
+    ++result.added;
+    const TTextOffset found = TextOffset(table, rom, position, position);
+    const int32_t target = found.valid ? found.text : found.pointer;
+    if (found.valid && found.text >= 0 && found.text < result.imageSize) continue;
+    if (result.outside++ == 0) {
+      result.firstPosition = position;
+      result.firstTarget = target;
+    }
+  }
+  return result;
+}
+
+std::optional<TPointersOutside> PointersOutsideSourceImage(TProject& project,
+                                                           const TPointerTable& table,
+                                                           int32_t start, int32_t finish) {
+  TROMImageGuard image(project);
+  if (!image.Load(false, u"", -1)) return std::nullopt;
+  return CountPointersOutside(table, project.tpROM, start, finish);
+}
+
+std::u16string PointersOutsideQuestion(const TPointersOutside& outside) {
+  return FormatLanguageText(u"PointersOutsideImage",
+                            u"%d of the %d new pointers lead outside the source image of %d "
+                            u"bytes; the first, at $%x, leads to $%x. Offsets are decimal "
+                            u"unless they start with h.\nAdd these pointers anyway?",
+                            {outside.outside, outside.added, outside.imageSize,
+                             outside.firstPosition, outside.firstTarget});
 }
 
 TAddPointersResult AddPointers(TProject& project, TPointerTable& table, TDLL& dll, int32_t start,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,28 @@ TDLL* CheckBeforeAddingPointers(const TProject& project, const TPointerTable& ta
 TAddPointersResult AddPointersList(int32_t BlockStart, int32_t BlockEnd, TProject& Project,
                                    TDLL& DLL_, TPointerTable& PtrsList,
                                    const std::u16string& ListFileName, int32_t ListIndex);
+
+/// What "Add Pointers..." over a range would make of the pointers it reads there.
+struct TPointersOutside {
+  int32_t added = 0;          ///< new pointers (positions inside the image not in the table)
+  int32_t outside = 0;        ///< of those, pointers whose text lies outside the image
+  int32_t firstPosition = 0;  ///< the first of them
+  int32_t firstTarget = 0;    ///< where it leads
+  int64_t imageSize = 0;
+};
+
+/// Reads the pointers an AddPointersList run over `start`..`finish` would add to `table` and
+/// counts those that lead outside `rom` (no plug-in call, nothing added). Tables without
+/// pointers give none: their entries are the text itself.
+TPointersOutside CountPointersOutside(const TPointerTable& table, std::span<const uint8_t> rom,
+                                      int32_t start, int32_t finish);
+/// CountPointersOutside in the project's source ROM, loaded for the count and released (a
+/// load failure is reported in a message box and gives nothing).
+std::optional<TPointersOutside> PointersOutsideSourceImage(TProject& project,
+                                                           const TPointerTable& table,
+                                                           int32_t start, int32_t finish);
+/// The question to ask before such pointers are added: how many, the first, and where it leads.
+std::u16string PointersOutsideQuestion(const TPointersOutside& outside);
 
 /// "Add Pointers..." once its dialog was confirmed: loads the source ROM (reporting in a message
 /// box), runs AddPointersList over start..finish and releases the image in every case. The

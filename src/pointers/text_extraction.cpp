@@ -33,8 +33,9 @@ int32_t TakenLength(const TDLL& dll, const std::string& last) {
 /// What the plug-in gave for one pointer.
 struct TPluginRead final {
   std::optional<TByteStrings> strings;
-  std::string problem;  ///< why there are no strings
-  int32_t taken = 0;    ///< bytes the last string took, in a text run
+  std::string problem;     ///< why there are no strings
+  bool malformed = false;  ///< the plug-in answered, but with a list that broke the rules
+  int32_t taken = 0;       ///< bytes the last string took, in a text run
 };
 
 // A failing NeedEnd or GetMethod leaves the end of the entry unknown, so it fails the list too.
@@ -44,6 +45,7 @@ TPluginRead ReadThroughPlugin(const TDLL& dll, const TPointerTable& table, int32
     TPluginAnswer<TByteStrings> answer = CallGetStrings(dll, x, table.ptStringLength);
     read.strings = std::move(answer.value);
     read.problem = std::move(answer.problem);
+    read.malformed = answer.malformed;
     if (read.strings && IsTextRun(table) && !read.strings->empty())
       read.taken = TakenLength(dll, read.strings->back());
   } catch (const EPluginError& error) {
@@ -54,10 +56,14 @@ TPluginRead ReadThroughPlugin(const TDLL& dll, const TPointerTable& table, int32
 }
 
 std::u16string ProblemReport(const TDLL& dll, const TPointerTable& table, const TPointer& pointer,
-                             int32_t textOffset, const std::string& problem, int32_t kept) {
-  std::u16string text =
-      FormatW(u"Plugin '%s' gave no strings for the pointer at $%x of '%s' (text at $%x): %s.",
-              {dll.Name, pointer.pnPos, table.ptName, textOffset, FromUtf8(problem)});
+                             int32_t textOffset, const std::string& problem, bool malformed,
+                             int32_t kept) {
+  // Entries of a list without pointers are where their text is; there is no pointer to name.
+  const std::u16string place = table.ptPointerSize > 0 ? u"pointer" : u"entry";
+  std::u16string text = FormatW(
+      malformed ? u"Plugin '%s' gave a malformed list for the %s at $%x of '%s' (text at $%x): %s."
+                : u"Plugin '%s' gave no strings for the %s at $%x of '%s' (text at $%x): %s.",
+      {dll.Name, place, pointer.pnPos, table.ptName, textOffset, FromUtf8(problem)});
   if (kept > 0)
     text += FormatW(
         u" Its %d %s kept.",
@@ -92,6 +98,7 @@ TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TD
   const int32_t keepCount = keep ? keep->Count() : 0;
   std::optional<TByteStrings> raw;
   std::string problem;
+  bool malformed = false;
   int32_t taken = 0;
   if (table.ptNotInSource || !pointer.pnTable1 || !readable) {
     const int32_t count = mode == TExtractMode::Reloading ? pointer.pnStrings.Count() : 1;
@@ -102,6 +109,7 @@ TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TD
     TPluginRead read = ReadThroughPlugin(dll, table, found.text);
     raw = std::move(read.strings);
     problem = std::move(read.problem);
+    malformed = read.malformed;
     taken = read.taken;
     if (raw && raw->empty() && keepCount > 0) problem = "GetStrings returned an empty list";
   }
@@ -112,7 +120,7 @@ TExtractResult ExtractPointerStrings(TProject& project, TPointerTable& table, TD
     // Like text outside the image: the translations stay, so a save cannot drop them.
     raw.reset();
     if (keepCount > 0) raw.emplace(static_cast<size_t>(keepCount));
-    result.problem = ProblemReport(dll, table, pointer, found.text, problem, keepCount);
+    result.problem = ProblemReport(dll, table, pointer, found.text, problem, malformed, keepCount);
     ++project.tpUnreadPointers;
   }
 

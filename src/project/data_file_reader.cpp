@@ -93,9 +93,15 @@ TDLL& TDataFileReader::FindGroupPlugin(const std::string& stored) {
   if (PluginRefusal(refused).empty()) refused = name;
   const std::u16string reason = PluginRefusal(refused);
   if (options_.consoleMode) {
-    ConsoleWriteLn(reason.empty()
-                       ? FormatW(u"Library \"%s\" not found.", {name})
-                       : FormatW(u"Library \"%s\" could not be loaded: %s.", {refused, reason}));
+    const std::u16string other = reason.empty() ? PluginNameInOtherCase(name) : u"";
+    if (!reason.empty())
+      ConsoleWriteLn(FormatW(u"Library \"%s\" could not be loaded: %s.", {refused, reason}));
+    else if (!other.empty())
+      ConsoleWriteLn(FormatW(
+          u"Library \"%s\" not found; Lib holds \"%s\", whose name differs only in letter case.",
+          {name, other}));
+    else
+      ConsoleWriteLn(FormatW(u"Library \"%s\" not found.", {name}));
   } else {
     ReportMessage(mkError, project_.tpFileName, -1, true, MissingPluginText(refused));
   }

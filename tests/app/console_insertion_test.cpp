@@ -300,7 +300,8 @@ TEST_F(ConsoleInsertionRun, MissingProjectFileFailsToLoad) {
   const auto result = Run(project);
 
   EXPECT_EQ(result.output, "Loading libraries... Done.\nLoading \"" + project.string() +
-                               "\"... Unable to load file '" + project.string() + "'.\nFailed.\n");
+                               "\"... \nUnable to load file '" + project.string() +
+                               "'.\nFailed.\n");
   EXPECT_EQ(result.exitCode, 2);
 }
 
@@ -315,7 +316,7 @@ TEST_F(ConsoleInsertionRun, DestinationThatCannotBeLoadedEndsSilentlyAfterInsert
     const auto result = Run(project);
 
     EXPECT_EQ(result.output, "Loading libraries... Done.\nLoading \"" + project.string() +
-                                 "\"... File \"" + destination.string() +
+                                 "\"... \nFile \"" + destination.string() +
                                  "\" not found.\nDone.\nInserting text...\n");
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(fs::exists(destination), folder);

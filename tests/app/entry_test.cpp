@@ -39,7 +39,7 @@ TEST(Entry, ConsoleInsertionWithoutProjectFailsWithoutADisplay) {
   EXPECT_EQ(result.exitCode, 2);
   // An empty project name is loaded like any other and fails as a file that does not exist.
   EXPECT_EQ(result.output,
-            "Loading libraries... Done.\nLoading \"\"... Unable to load file ''.\nFailed.\n");
+            "Loading libraries... Done.\nLoading \"\"... \nUnable to load file ''.\nFailed.\n");
 }
 
 TEST(Entry, SwitchesAreCaseSensitive) {

@@ -15,22 +15,30 @@ namespace trelvan::test {
 
 const std::vector<BreachCase>& GetStringsBreaches() {
   static const std::vector<BreachCase> cases = {
-      {"no-list", "GetStrings returned no list"},
-      {"empty-list", "GetStrings returned an empty list"},
-      {"negative-length", "GetStrings returned a malformed list: string 1 has the length -4"},
-      {"huge-length", "GetStrings returned a malformed list: string 1 has the length 1073741824"},
-      {"null-str", "GetStrings returned a malformed list: string 1 has no bytes for the length 4"},
-      {"wrong-count", "GetStrings returned a malformed list: the chain ends after 2 of 3 strings"},
-      {"cycle", "GetStrings returned a malformed list: the chain goes on after the count 2"},
-      {"last-not-end", "GetStrings returned a malformed list: last is not the end of the chain"},
-      {"throw", "GetStrings raised an exception: test plug-in failure"},
-      {"throw-other", "GetStrings raised an exception that is not a std::exception"},
+      {"no-list", "GetStrings returned no list", "gave no strings"},
+      {"empty-list", "GetStrings returned an empty list", "gave no strings"},
+      {"negative-length", "GetStrings returned a malformed list: string 1 has the length -4",
+       "gave a malformed list"},
+      {"huge-length", "GetStrings returned a malformed list: string 1 has the length 1073741824",
+       "gave a malformed list"},
+      {"null-str", "GetStrings returned a malformed list: string 1 has no bytes for the length 4",
+       "gave a malformed list"},
+      {"wrong-count", "GetStrings returned a malformed list: the chain ends after 2 of 3 strings",
+       "gave a malformed list"},
+      {"cycle", "GetStrings returned a malformed list: the chain goes on after the count 2",
+       "gave a malformed list"},
+      {"last-not-end", "GetStrings returned a malformed list: last is not the end of the chain",
+       "gave a malformed list"},
+      {"throw", "GetStrings raised an exception: test plug-in failure", "gave no strings"},
+      {"throw-other", "GetStrings raised an exception that is not a std::exception",
+       "gave no strings"},
   };
   return cases;
 }
 
 std::string RecordsRom() {
   std::string rom(0x40, '\x11');
+  rom.replace(0, 6, std::string("\x10\0\x14\0\x18\0", 6));
   rom.replace(0x10, 12,
               "AB\xFF\xFF"
               "EF\xFF\xFF"
@@ -45,7 +53,8 @@ const std::vector<std::u16string>& RecordTranslations() {
 
 std::filesystem::path WriteRecordsProject(const std::filesystem::path& folder,
                                           const std::u16string& plugin,
-                                          const std::filesystem::path& destination) {
+                                          const std::filesystem::path& destination,
+                                          bool withPointers) {
   if (ProgramCodePageList().empty()) FillCodePageList(ProgramCodePageList());
   std::ofstream(folder / "game.rom", std::ios::binary) << RecordsRom();
   TProject project;
@@ -73,12 +82,19 @@ std::filesystem::path WriteRecordsProject(const std::filesystem::path& folder,
   TPointerTable& list = *group.AddPtrTable();
   list.ptName = u"Records";
   list.ptSrcTable = list.ptDestTable = &table;
-  list.SetPointerSize(0);
+  list.SetPointerSize(withPointers ? 2 : 0);
+  list.ptSeekSame = false;  // first fit keeps the records in list order
   list.SetStringLength(4);
+  if (withPointers) {
+    TBlock& range = *group.grBlocks.Add();
+    range.blStart = 0x20;
+    range.blCount = 0x20;
+  }
   const std::string rom = RecordsRom();
   for (int32_t i = 0; i < 3; ++i) {
     TPointer& pointer = *list.ptPointers.Add();
-    pointer.pnPos = pointer.pnInsertPos = pointer.pnPtr = 0x10 + 4 * i;
+    pointer.pnPtr = 0x10 + 4 * i;
+    pointer.pnPos = pointer.pnInsertPos = withPointers ? 2 * i : pointer.pnPtr;
     pointer.pnTable1 = pointer.pnTable2 = &table;
     TString& string = *pointer.pnStrings.Add();
     string.stOriginal = rom.substr(static_cast<size_t>(pointer.pnPos), 4);

@@ -550,5 +550,52 @@ TEST(InsertEngine, MalformedPluginDataEndsTheRunBeforeAnyPointerChanges) {
   EXPECT_EQ(f.Word(0x00), 0xEEEE);
 }
 
+// The plug-in's data is always "ok": a fixed length below 2 makes it too long, with pointers or
+// without, and the run must stop before a byte moves.
+struct FixedLengthCase {
+  int32_t pointerSize;
+  int32_t stringLength;
+  const char* refusal;  ///< empty when the data fits
+};
+
+class FixedLengthData : public testing::TestWithParam<FixedLengthCase> {};
+
+TEST_P(FixedLengthData, LongerDataThanTheFixedLengthIsRefused) {
+  const FixedLengthCase& c = GetParam();
+  InsertFixture f(0x400, TRELVAN_INSERT_FIXTURE_DIR, u"nonsense.tpl");
+  ASSERT_EQ(f.plugins.Count(), 1);
+  f.AddBlock(0x100, 0x10);
+  TPointerTable* table = f.AddTable(u"T");
+  table->SetPointerSize(c.pointerSize);
+  table->SetStringLength(c.stringLength);
+  TPointer* pointer = f.AddPointer(table, 0x20, "text");
+  pointer->pnPtr = 0x30;
+  const std::vector<uint8_t> before = f.project.tpROM;
+  if (*c.refusal) {
+    try {
+      f.Run();
+      ADD_FAILURE() << "the data was accepted";
+    } catch (const EInsertPluginError& error) {
+      EXPECT_STREQ(error.what(), c.refusal);
+    }
+    EXPECT_EQ(f.project.tpROM, before);
+    EXPECT_EQ(pointer->pnPtr, 0x30);
+  } else {
+    EXPECT_TRUE(f.Run());
+    EXPECT_EQ(f.Bytes(c.pointerSize > 0 ? 0x100 : 0x30, 2), "ok");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixedLengthData,
+    testing::Values(
+        FixedLengthCase{2, 1,
+                        "Plugin 'nonsense.tpl' returned unusable data for the pointer at $20 of "
+                        "'T': GetData returned 2 bytes for a slot of 1."},
+        FixedLengthCase{0, 1,
+                        "Plugin 'nonsense.tpl' returned unusable data for the entry at $20 of "
+                        "'T': GetData returned 2 bytes for a slot of 1."},
+        FixedLengthCase{2, 2, ""}, FixedLengthCase{2, 0, ""}, FixedLengthCase{0, 2, ""}));
+
 }  // namespace
 }  // namespace trelvan

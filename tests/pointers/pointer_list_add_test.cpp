@@ -125,7 +125,7 @@ TEST_F(AddPointersTest, APointerThePluginCannotReadIsAddedAndReportedToTheList) 
   EXPECT_EQ(sinks.messages[0].line, 7);
   EXPECT_TRUE(sinks.messages[0].toList);
   EXPECT_EQ(sinks.messages[0].text,
-            u"Plugin 'record.tpl' gave no strings for the pointer at $C of 'list' (text at $C): "
+            u"Plugin 'record.tpl' gave no strings for the entry at $C of 'list' (text at $C): "
             u"GetStrings returned no list.");
 }
 
@@ -217,6 +217,74 @@ TEST_F(AddPointersTest, ARangeLeavingTheImageIsCutToIt) {
   }
 }
 
+TEST_F(AddPointersTest, PointersLeadingOutsideTheImageAreCountedBeforeAdding) {
+  // A 1000h-byte image whose 2-byte words at 60h-77h read EEEEh; the words at 78h-7Fh lead
+  // inside but for 1000h, the first byte past the end; all other words read 0.
+  struct Case {
+    const char* name;
+    int32_t pointerSize;
+    int32_t start;
+    int32_t finish;
+    PosList existing;
+    int32_t added;
+    int32_t outside;
+    int32_t firstPosition;
+    int32_t firstTarget;
+  };
+  const Case cases[] = {
+      // Hexadecimal 100 and 113 typed as decimal.
+      {"all outside", 2, 100, 113, {}, 7, 7, 0x64, 0xEEEE},
+      {"some inside", 2, 0x78, 0x81, {}, 5, 1, 0x7C, 0x1000},
+      {"all inside", 2, 0x78, 0x7B, {}, 2, 0, 0, 0},
+      {"held positions are not new", 2, 0x64, 0x69, {0x64}, 2, 2, 0x66, 0xEEEE},
+      {"cut to the image", 2, 0xFFE, 0x7FFFFFFF, {}, 1, 0, 0, 0},
+      {"signed pointers lead below 0", 6, 0x64, 0x64, {}, 1, 1, 0x64, -0x1112},
+      {"no pointers: the entries are the text", 0, 0x64, 0x80, {}, 0, 0, 0, 0},
+  };
+  TDLL& dll = UsePlugin(u"standard.tpl");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->ptPointers.Clear();
+    list->ptPointerSize = c.pointerSize;
+    list->ptStringLength = c.pointerSize > 0 ? 0 : 4;
+    MakeRom(0x1000);
+    for (int32_t at = 0x60; at < 0x78; at += 2) PutWord(at, 0xEEEE);
+    PutWord(0x78, 0x10);
+    PutWord(0x7A, 0xFFF);
+    PutWord(0x7C, 0x1000);
+    PutWord(0x7E, 0x30);
+    for (const int32_t at : c.existing) list->ptPointers.Add()->pnPos = at;
+
+    const TPointersOutside outside = CountPointersOutside(*list, project.tpROM, c.start, c.finish);
+
+    EXPECT_EQ(outside.added, c.added);
+    EXPECT_EQ(outside.outside, c.outside);
+    EXPECT_EQ(outside.firstPosition, c.firstPosition);
+    EXPECT_EQ(outside.firstTarget, c.firstTarget);
+    EXPECT_EQ(outside.imageSize, 0x1000);
+    // Adding the range really makes those pointers.
+    sinks.messages.clear();
+    const TAddPointersResult result =
+        AddPointersList(c.start, c.finish, project, dll, *list, u"", -1);
+    if (c.pointerSize > 0) {
+      EXPECT_EQ(result.added, c.added);
+    }
+  }
+}
+
+TEST_F(AddPointersTest, TheQuestionNamesTheCountTheFirstPointerAndItsTarget) {
+  TPointersOutside outside;
+  outside.added = 7;
+  outside.outside = 5;
+  outside.firstPosition = 0x64;
+  outside.firstTarget = 0xEEEE;
+  outside.imageSize = 4096;
+  EXPECT_EQ(PointersOutsideQuestion(outside),
+            u"5 of the 7 new pointers lead outside the source image of 4096 bytes; the first, at "
+            u"$64, leads to $EEEE. Offsets are decimal unless they start with h.\nAdd these "
+            u"pointers anyway?");
+}
+
 class PointersListAddTest : public test::ExtractionFixture {
  protected:
   void WriteSourceRom() {
@@ -294,7 +362,9 @@ TEST_F(PointersListAddTest, ChecksComeFirstAndAddNothing) {
        u"File name field 'tpSourceROM' is empty."},
       {"no table", u"standard.tpl", false, true, true, 0, u"TBL is not selected."},
       {"plug-in not loaded", u"Standard.tpl", true, true, true, 0,
-       u"Plugin 'Standard.tpl' not found."},
+       u"Plugin 'Standard.tpl' not found; Lib holds 'standard.tpl', whose name differs only in "
+       u"letter case."},
+      {"plug-in not there", u"absent.tpl", true, true, true, 0, u"Plugin 'absent.tpl' not found."},
       {"terminator needed", u"standard.tpl", true, false, true, 0,
        u"No string termination code in 'main' TBL."},
       {"fixed length needs no terminator", u"standard.tpl", true, false, true, 4, u""},

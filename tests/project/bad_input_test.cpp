@@ -102,7 +102,10 @@ TEST_F(BadInputTest, EachFaultGivesItsReport) {
       {"plug-in not loaded", with([](auto& p) { p.plugin = "nosuch.tpl"; }),
        u"Library \"nosuch.tpl\" not found.", u"Plugin 'nosuch.tpl' not found."},
       {"plug-in name in another case", with([](auto& p) { p.plugin = "Standard.tpl"; }),
-       u"Library \"Standard.tpl\" not found.", u"Plugin 'Standard.tpl' not found."},
+       u"Library \"Standard.tpl\" not found; Lib holds \"standard.tpl\", whose name differs "
+       u"only in letter case.",
+       u"Plugin 'Standard.tpl' not found; Lib holds 'standard.tpl', whose name differs only in "
+       u"letter case."},
       {"setter refuses a value", with([](auto& p) { p.charSize = 3; }), u"", u""},
       {"variable type out of range", with([](auto& p) { p.variableType = 9; }), u"", u""},
       {"dictionary code size 0", with([](auto& p) { p.dictionaryCodeSize = 0; }), u"", u""},

@@ -56,11 +56,11 @@ class PluginBreachOpening : public testing::Test {
 };
 
 TEST_F(PluginBreachOpening, UnreadablePointerIsReportedAndKeepsItsTranslationThroughASave) {
-  for (const auto& [mode, problem] : test::GetStringsBreaches()) {
+  for (const auto& [mode, problem, gave] : test::GetStringsBreaches()) {
     SCOPED_TRACE(mode);
-    const std::u16string report =
-        u"Plugin 'breach.tpl' gave no strings for the pointer at $18 of 'Records' (text at $18): " +
-        FromUtf8(problem) + u". Its 1 translation is kept.";
+    const std::u16string report = u"Plugin 'breach.tpl' " + FromUtf8(gave) +
+                                  u" for the entry at $18 of 'Records' (text at $18): " +
+                                  FromUtf8(problem) + u". Its 1 translation is kept.";
     Write(u"breach.tpl");
     {
       RecordingSinks sinks;
@@ -109,7 +109,7 @@ TEST_F(PluginBreachOpening, FailingSetVariablesIsReportedForEveryPointer) {
   ASSERT_TRUE(ReadProjectFile(project, Path(), false));
   ASSERT_EQ(sinks.messages.size(), 3u);
   EXPECT_EQ(sinks.messages[0].text,
-            u"Plugin 'breach.tpl' gave no strings for the pointer at $10 of 'Records' (text at "
+            u"Plugin 'breach.tpl' gave no strings for the entry at $10 of 'Records' (text at "
             u"$10): SetVariables raised an exception: no variables today. Its 1 translation is "
             u"kept.");
   EXPECT_EQ(project.tpUnreadPointers, 3);
@@ -130,6 +130,11 @@ TEST_F(PluginBreachOpening, RefusedLibraryIsReportedWithItsReason) {
        u"Library \"bad_abi2.tpl\" could not be loaded: ABI version 2, this program needs 1.",
        u"Plugin 'bad_abi2.tpl' could not be loaded: ABI version 2, this program needs 1."},
       {u"absent.tpl", u"Library \"absent.tpl\" not found.", u"Plugin 'absent.tpl' not found."},
+      {u"BREACH.tpl",
+       u"Library \"BREACH.tpl\" not found; Lib holds \"breach.tpl\", whose name differs only in "
+       u"letter case.",
+       u"Plugin 'BREACH.tpl' not found; Lib holds 'breach.tpl', whose name differs only in letter "
+       u"case."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.plugin));

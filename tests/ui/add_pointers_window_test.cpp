@@ -242,6 +242,43 @@ TEST_F(AddPointersCommandTest, CancelledDialogChangesNothing) {
   EXPECT_TRUE(Project().tpSaved);
 }
 
+TEST_F(AddPointersCommandTest, PointersLeadingOutsideTheImageAreAddedOnlyWhenConfirmed) {
+  // Every pointer of the range leads far beyond the demo ROM.
+  list_->ptReference = 0x7FFF0000;
+  QStringList shownStarts;
+  SetAddPointersDialogRunner([this, &shownStarts](TAddPointersDialog& dialog) {
+    shownStarts.push_back(dialog.BlockStartEdit()->text());
+    if (++run_.runs > 1 && answer_ == mrNo) return static_cast<int>(QDialog::Rejected);
+    dialog.BlockStartEdit()->setText(run_.start);
+    dialog.BlockEndEdit()->setText(run_.finish);
+    dialog.accept();
+    return dialog.result();
+  });
+
+  // No goes back to the dialog, which still holds the offsets; cancelling it adds nothing.
+  answer_ = mrNo;
+  form_->Execute(TCommand::MenuProjectPointersAdd);
+  EXPECT_EQ(run_.runs, 2);
+  EXPECT_EQ(shownStarts, (QStringList{QString(), QStringLiteral("h100")}));
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_TRUE(
+      boxes_[0].startsWith(QStringLiteral("5 of the 5 new pointers lead outside the "
+                                          "source image of ")))
+      << boxes_[0].toStdString();
+  EXPECT_TRUE(boxes_[0].contains(QStringLiteral("the first, at $100, leads to $7FFF")))
+      << boxes_[0].toStdString();
+  EXPECT_TRUE(list_->ptPointers.Empty());
+
+  answer_ = mrYes;
+  run_.runs = 0;
+  boxes_.clear();
+  form_->Execute(TCommand::MenuProjectPointersAdd);
+  EXPECT_EQ(run_.runs, 1);
+  EXPECT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(Positions(), (std::vector<int32_t>{0x100, 0x102, 0x104, 0x106, 0x108}));
+  answer_ = mrNo;
+}
+
 /// A failed check before adding: its box, and neither the dialog nor a pointer.
 struct CheckCase {
   const char* name;

@@ -1,11 +1,14 @@
 // Add Pointers: the checks, the dialog for the offsets and the refresh after the core has added
 // the pointers and extracted their strings.
+#include <optional>
+
 #include "loc/message_table.h"
 #include "plugins/plugin_host.h"
 #include "pointers/pointer_list_add.h"
 #include "ui/dialogs/add_pointers_dialog.h"
 #include "ui/main_window/main_form.h"
 #include "ui/main_window/message_area.h"
+#include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
@@ -27,8 +30,18 @@ void TMainForm::AddPointers() {
   TAddPointersDialog dialog(this);
   const int32_t title =
       list->ptPointerSize > 0 ? msg::AddPointersDialogTitle1 : msg::AddPointersDialogTitle2;
-  if (!dialog.Execute(ToQString(GetMessageText(title)))) return;
-  const TAddPointersRange range = dialog.Range();
+  TAddPointersRange range;
+  for (;;) {
+    if (!dialog.Execute(ToQString(GetMessageText(title)))) return;
+    range = dialog.Range();
+    // Hexadecimal offsets typed without "h" read pointers from the wrong place: ask first.
+    const std::optional<TPointersOutside> outside =
+        PointersOutsideSourceImage(*project, *list, range.start, range.finish);
+    if (!outside) return;
+    if (outside->outside == 0 || LocMessageDlg(ToQString(PointersOutsideQuestion(*outside)),
+                                               mtWarning, kButtonsYesNo) == mrYes)
+      break;
+  }
   const TAddPointersResult result =
       trelvan::AddPointers(*project, *list, *plugin, range.start, range.finish);
 
