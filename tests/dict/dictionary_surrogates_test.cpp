@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "dict/dict_test_project.h"
+#include "dict/dictionary_codes.h"
 #include "dict/dictionary_text.h"
+#include "dict/dictionary_words.h"
 #include "dict/optimal_dictionary.h"
 #include "dict/word_search.h"
 
@@ -80,6 +83,23 @@ TEST(DictionarySurrogates, NoSearchEverCutsACharacter) {
     for (const TDictWord& word : BuildOptimalDictionary(text, maxLen, threshold, 8))
       ASSERT_TRUE(HoldsWholeCharacters(word.Str)) << "optimised, length " << word.Str.size();
   }
+}
+
+TEST(DictionarySurrogates, TableLeavesOutWordsWithALoneHalf) {
+  test::TDictProject fixture({}, 5);
+  WriteDictionaryWords(fixture.project, *fixture.dictionary,
+                       {{u"a\xD842", 2},
+                        {u"\xDFB7"
+                         u"b",
+                         2},
+                        {u"\U00020BB7x", 2},
+                        {u"c\uFFFD", 2},
+                        {u"de", 2}});
+  const TDictToTableResult result = DictionaryToTable(fixture.project, *fixture.dictionary);
+  EXPECT_EQ(result.refused, 3);
+  std::vector<std::u16string> texts;
+  for (const TTableItem& item : fixture.table->tbChars) texts.push_back(item.tiString);
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"\U00020BB7x", u"de"}));
 }
 
 }  // namespace
