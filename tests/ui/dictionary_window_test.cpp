@@ -179,6 +179,7 @@ TEST_F(DictionaryWindowTest, ToTableAsksBeforeReplacingLettersAndRefusesRepeatin
 
   // 257 strings for 256 one-byte codes: refused with the numbers, the table as it was.
   while (strings.Count() < 257) strings.Add()->stNew = u"zz/FF";
+  SelectNode(dictionary_);  // the last run selected the table
   boxes_.clear();
   const int charsBefore = table_->tbCharCount();
   form_->Execute(C::MenuProjectGroupDictToTable);
