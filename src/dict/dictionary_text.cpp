@@ -24,6 +24,19 @@ int32_t BlankCodeEscapes(std::u16string& text) {
   return blanked;
 }
 
+int32_t BlankLoneSurrogates(std::u16string& text) {
+  int32_t blanked = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      ++i;
+    } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
+      text[i] = u'\t';
+      ++blanked;
+    }
+  }
+  return blanked;
+}
+
 TDictionaryText GatherDictionaryText(const TProject& project, const TGroup& dictionary) {
   TDictionaryText gathered;
   std::u16string line;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "model/project.h"
 
@@ -12,6 +13,23 @@ namespace trelvan {
 inline bool IsWordSeparator(char16_t c) {
   return c == 0 || c == u'\t' || c == u'\n' || c == u'\r';
 }
+
+inline bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+inline bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+/// True when `at` falls between the two halves of a surrogate pair: no word may start or end
+/// there.
+inline bool SplitsSurrogatePair(std::u16string_view text, size_t at) {
+  return at > 0 && at < text.size() && IsHighSurrogate(text[at - 1]) && IsLowSurrogate(text[at]);
+}
+
+/// Replaces every surrogate that is not half of a pair by a TAB, so that no word holds one: a
+/// TBL file cannot keep it. Returns how many it replaced.
+int32_t BlankLoneSurrogates(std::u16string& text);
 
 /// Replaces every code escape ("/" and two hexadecimal digits) by three TABs; returns how many
 /// it replaced. A "/" without two digits behind it stays an ordinary character.

@@ -81,11 +81,10 @@ class TCandidateTable final {
   // The slot that holds the group or the free slot where it would go.
   size_t SlotOf(uint64_t hash, int32_t length) const {
     const size_t mask = slots_.size() - 1;
-    uint64_t mixed = (hash + static_cast<uint64_t>(length) * 0x9E3779B97F4A7C15ULL) *
-                     0xFF51AFD7ED558CCDULL;
+    uint64_t mixed =
+        (hash + static_cast<uint64_t>(length) * 0x9E3779B97F4A7C15ULL) * 0xFF51AFD7ED558CCDULL;
     size_t slot = static_cast<size_t>(mixed >> 17) & mask;
-    while (slots_[slot].length != 0 &&
-           (slots_[slot].hash != hash || slots_[slot].length != length))
+    while (slots_[slot].length != 0 && (slots_[slot].hash != hash || slots_[slot].length != length))
       slot = (slot + 1) & mask;
     return slot;
   }
@@ -117,7 +116,8 @@ TRepeats CountRepeats(std::u16string_view text, const TSubstringHashes& hashes, 
   repeats.reach.assign(text.size(), 0);
   std::vector<int32_t> starts;
   for (size_t i = 0; i < text.size(); ++i)
-    if (!IsWordSeparator(text[i])) starts.push_back(static_cast<int32_t>(i));
+    if (!IsWordSeparator(text[i]) && !SplitsSurrogatePair(text, i))
+      starts.push_back(static_cast<int32_t>(i));
   std::vector<int32_t> extended;
   std::vector<uint64_t> extendedHashes;
   for (int32_t length = 1; length <= longest && !starts.empty(); ++length) {
@@ -140,8 +140,10 @@ TRepeats CountRepeats(std::u16string_view text, const TSubstringHashes& hashes, 
       repeats.reach[static_cast<size_t>(extended[i])] = static_cast<uint8_t>(length);
     }
     if (length < shortest) continue;
+    // A group that ends inside a pair still grows into the next length, but is no word.
     for (const TCandidate& candidate : counts.Slots())
-      if (candidate.length != 0 && candidate.count >= 2)
+      if (candidate.length != 0 && candidate.count >= 2 &&
+          !SplitsSurrogatePair(text, static_cast<size_t>(candidate.first + length)))
         repeats.table.Insert(candidate.hash, length, candidate.first).count = candidate.count;
   }
   return repeats;
@@ -196,8 +198,9 @@ class TOptimiser final {
       size_t chosen = 0;
       if (!Choose(chosen, places)) break;
       const TCandidate& candidate = table_.Slots()[chosen];
-      Take(text_.substr(static_cast<size_t>(candidate.first), static_cast<size_t>(candidate.length)),
-           places, words, wordFound);
+      Take(
+          text_.substr(static_cast<size_t>(candidate.first), static_cast<size_t>(candidate.length)),
+          places, words, wordFound);
     }
     return words;
   }
@@ -250,9 +253,9 @@ class TOptimiser final {
         if (bound > 0) heap_.push(Entry(bound, entry.slot, -1));
         continue;
       }
-      places = Places(text_.substr(static_cast<size_t>(candidate.first),
-                                   static_cast<size_t>(candidate.length)),
-                      static_cast<size_t>(candidate.first));
+      places = Places(
+          text_.substr(static_cast<size_t>(candidate.first), static_cast<size_t>(candidate.length)),
+          static_cast<size_t>(candidate.first));
       const int64_t exact = Gain(static_cast<int64_t>(places.size()), candidate.length);
       if (exact <= 0) continue;
       const THeapEntry exactEntry = Entry(exact, entry.slot, round_);
@@ -292,8 +295,8 @@ class TOptimiser final {
 
 // The word search's words, best first: all of them when the search is cheap enough to run to its
 // end, else those of its first steps, never fewer than the slots.
-std::vector<TDictWord> SearchedSeed(std::u16string_view text, int32_t maxWordLen,
-                                    int32_t threshold, int32_t slots) {
+std::vector<TDictWord> SearchedSeed(std::u16string_view text, int32_t maxWordLen, int32_t threshold,
+                                    int32_t slots) {
   constexpr size_t kScanBudget = size_t{1} << 27;  // code units scanned by all steps together
   const size_t steps =
       std::max(static_cast<size_t>(slots), kScanBudget / std::max<size_t>(text.size(), 1));
@@ -310,12 +313,15 @@ std::vector<TDictWord> SearchedSeed(std::u16string_view text, int32_t maxWordLen
 
 }  // namespace
 
-std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view text, int32_t maxWordLen,
+std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view source, int32_t maxWordLen,
                                               int32_t threshold, int32_t slots,
                                               const std::function<void(int32_t)>& wordFound) {
   const int32_t shortest = std::max(threshold, 2);
   const int32_t longest = std::min(maxWordLen, kLongestCounted);
-  if (slots <= 0 || longest < shortest || text.empty()) return {};
+  if (slots <= 0 || longest < shortest || source.empty()) return {};
+  std::u16string blanked(source);
+  BlankLoneSurrogates(blanked);
+  const std::u16string_view text = blanked;
   // Frequent short words can break up long repeated phrases that would have saved more. So two
   // runs: one from nothing, one going on from the word search's best chunks (which follow the
   // phrases); the one that saves most wins.
@@ -335,8 +341,8 @@ std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view text, int32_t 
   for (const std::vector<TDictWord>* seed : seeds) {
     std::vector<TDictWord> words =
         TOptimiser(text, hashes, repeats, shortest, codeBytes).Run(slots, *seed, [&] {
-              if (wordFound) wordFound(++found);
-            });
+          if (wordFound) wordFound(++found);
+        });
     const int64_t saved = MeasureDictionary(measured, words, slots, codeBytes).Saved();
     if (saved > bestSaved) {
       bestSaved = saved;

@@ -21,7 +21,9 @@ int32_t Clamp32(size_t value) {
 TWordSearch::TWordSearch(std::u16string text, int32_t maxWordLen, int32_t threshold)
     : text_(std::move(text)),
       maxWordLen_(static_cast<size_t>(std::max(maxWordLen, 0))),
-      threshold_(static_cast<size_t>(std::max(threshold, 1))) {}
+      threshold_(static_cast<size_t>(std::max(threshold, 1))) {
+  BlankLoneSurrogates(text_);
+}
 
 TDictWord TWordSearch::Next(const TWordSearchProgress* progress) {
   const size_t length = text_.size();
@@ -37,7 +39,9 @@ TDictWord TWordSearch::Next(const TWordSearchProgress* progress) {
     }
     const size_t start = pos;
     while (pos < length && pos - start < maxWordLen_ && !IsWordSeparator(text_[pos])) ++pos;
-    if (pos - start < threshold_) {
+    // A chunk ends before a pair it would cut; a pair longer than a word is never one.
+    if (SplitsSurrogatePair(text_, pos)) pos = pos - 1 > start ? pos - 1 : pos + 1;
+    if (pos - start < threshold_ || pos - start > maxWordLen_) {
       if (progress && progress->chunkTaken && pos - reported >= kProgressStride) {
         progress->chunkTaken(Clamp32(pos), Clamp32(length));
         reported = pos;
@@ -84,9 +88,8 @@ std::vector<TDictWord> SearchWords(std::u16string text, int32_t maxWordLen, int3
 }
 
 void OrderByWeight(std::vector<TDictWord>& words) {
-  std::stable_sort(words.begin(), words.end(), [](const TDictWord& a, const TDictWord& b) {
-    return a.Weight() > b.Weight();
-  });
+  std::stable_sort(words.begin(), words.end(),
+                   [](const TDictWord& a, const TDictWord& b) { return a.Weight() > b.Weight(); });
 }
 
 }  // namespace trelvan

@@ -28,7 +28,8 @@ struct TWordSearchProgress {
 /// The word search over one working text: each step takes the first chunk long enough to be a
 /// word, counts and blanks its later occurrences and removes the chunk itself.
 ///
-/// A chunk starts each run of non-separators and every `maxWordLen` characters of it. Chunks
+/// A chunk starts each run of non-separators and every `maxWordLen` characters of it, one
+/// sooner where that would cut a surrogate pair; lone surrogates count as separators. Chunks
 /// shorter than the threshold stay in the text for good; so everything before the last word's
 /// chunk is dead, and each step resumes there instead of at the start. The chunk is blanked
 /// rather than deleted: it always starts a run, so the text splits into the same chunks and

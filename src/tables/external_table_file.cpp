@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "loc/message_table.h"
 #include "support/charset_detection.h"
 #include "support/code_paged_string_list.h"
 #include "support/code_pages.h"
@@ -24,6 +25,13 @@ constexpr char16_t kReplacementChar = u'\uFFFD';
 
 // Why the bytes are not simply read in the given page.
 enum class TDoubt { None, NotValid, Utf8InSingleBytePage };
+
+// What the given page's reading of valid bytes looks like when the page is not the file's own.
+enum class TMisreading { None, Utf8, ShiftJis, ControlCharacters };
+
+constexpr uint32_t kCodePageShiftJis = 932;
+constexpr uint32_t kCodePageLatin1 = 28591;
+constexpr uint32_t kCodePageWindowsLatin = 1252;
 
 // What the code-paged reader takes for a signature: a byte-order mark, or a "cp" header line
 // unless the code page itself already says UTF-8 or UTF-16.
@@ -73,19 +81,81 @@ std::string EntryTexts(std::string_view bytes, bool nonAsciiOnly) {
   return texts;
 }
 
-std::optional<uint32_t> DetectCodePage(std::string_view bytes, uint32_t givenPage) {
+// What the detector makes of the bytes.
+struct TDetection {
+  /// A confident guess of another page that reads every byte; none when the detector agrees
+  /// with the given page or is not sure.
+  std::optional<uint32_t> codePage;
+  /// Its first guess of another page that reads every byte, however unsure.
+  uint32_t firstOther = 0;
+  /// Its first confident guess that reads every byte is the given page.
+  bool agrees = false;
+};
+
+// The detector says ISO-8859-1 only when no byte falls in 80-9F, where 1252 alone has
+// characters: both read such bytes alike, and 1252 is the page tables are written in.
+uint32_t ReadingPage(uint32_t detected) {
+  return detected == kCodePageLatin1 ? kCodePageWindowsLatin : detected;
+}
+
+// `givenInDoubt`: the given page cannot be what the detector says, only another one.
+TDetection DetectCodePage(std::string_view bytes, uint32_t givenPage, bool givenInDoubt) {
+  TDetection detection;
   const std::string texts = EntryTexts(bytes, false);
   const std::string_view sample = HasByteAbove7F(texts) ? std::string_view(texts) : bytes;
   // English words in a table for a Cyrillic or Greek page raise the Latin pages' statistics;
   // the entries that hold non-ASCII bytes alone must point to the same encoding.
   const std::vector<TCharsetGuess> decisive = GuessCharsets(EntryTexts(bytes, true));
-  for (const TCharsetGuess& guess : GuessCharsets(sample)) {
-    if (guess.confidence < kMinConfidence) break;
-    if (guess.codePage == givenPage || !IsValidInCodePage(guess.codePage, bytes)) continue;
-    if (decisive.empty() || decisive.front().codePage != guess.codePage) break;
-    return guess.codePage;
+  bool decided = false;
+  for (TCharsetGuess guess : GuessCharsets(sample)) {
+    guess.codePage = ReadingPage(guess.codePage);
+    if (!IsValidInCodePage(guess.codePage, bytes)) continue;
+    const bool given = guess.codePage == givenPage;
+    if (given && givenInDoubt) continue;
+    if (!given && detection.firstOther == 0) detection.firstOther = guess.codePage;
+    if (decided || guess.confidence < kMinConfidence) continue;
+    decided = true;
+    // A table valid in its page that the detector also takes for that page stays as it is.
+    detection.agrees = given;
+    if (given || decisive.empty() || ReadingPage(decisive.front().codePage) != guess.codePage)
+      continue;
+    detection.codePage = guess.codePage;
   }
-  return std::nullopt;
+  return detection;
+}
+
+bool HasFullWidthKana(std::u16string_view text) {
+  for (const char16_t c : text)
+    if (c >= u'\u3041' && c <= u'\u30FF') return true;
+  return false;
+}
+
+bool HasC1Control(const std::vector<std::u16string>& lines) {
+  for (const std::u16string& line : lines)
+    for (const char16_t c : line)
+      if (c >= u'\u0080' && c <= u'\u009F') return true;
+  return false;
+}
+
+// UTF-8 and Shift-JIS are told by their shape: bytes that are valid UTF-8 (holding a byte above
+// 7F, so multi-byte sequences) rarely are anything else, and kana need the lead bytes 82 and 83,
+// which the single-byte pages give to punctuation that seldom stands before a letter.
+TMisreading MisreadingOf(std::string_view bytes, uint32_t givenPage,
+                         const std::vector<std::u16string>& lines) {
+  if (givenPage != kCodePageUtf8 && IsValidInCodePage(kCodePageUtf8, bytes))
+    return TMisreading::Utf8;
+  if (givenPage != kCodePageShiftJis && IsValidInCodePage(kCodePageShiftJis, bytes) &&
+      HasFullWidthKana(CodePageToWide(kCodePageShiftJis, bytes)))
+    return TMisreading::ShiftJis;
+  if (HasC1Control(lines)) return TMisreading::ControlCharacters;
+  return TMisreading::None;
+}
+
+// The page to name when the detector is not sure; 0 when there is none.
+uint32_t LikelyCodePage(TMisreading misreading, const TDetection& detection) {
+  if (misreading == TMisreading::Utf8) return kCodePageUtf8;
+  if (misreading == TMisreading::ShiftJis) return kCodePageShiftJis;
+  return detection.firstOther;
 }
 
 // "932 (Shift_JIS)": the code page's name without its column padding.
@@ -108,16 +178,66 @@ void ReportDetected(const std::u16string& source, TDoubt doubt, uint32_t given, 
   ReportMessage(mkInformation, source, -1, true, text);
 }
 
-void ReportUndetected(const std::u16string& source, TDoubt doubt, uint32_t given, size_t skipped) {
-  std::u16string text =
-      u"Read in code page " + PageLabel(given) + u" as given: the file has no signature and ";
-  if (doubt == TDoubt::NotValid)
+void ReportDetectedOver(const std::u16string& source, uint32_t given, uint32_t used) {
+  ReportMessage(mkInformation, source, -1, true,
+                FormatLanguageText(u"TableDetectedOverValidPage",
+                                   u"Read in code page %s, found by detection: the file has no "
+                                   u"signature, and although code page %s reads every byte, "
+                                   u"the text is that of code page %s.",
+                                   {PageLabel(used), PageLabel(given), PageLabel(used)}));
+}
+
+std::u16string MisreadingText(TMisreading misreading, uint32_t given) {
+  const std::u16string page = PageLabel(given);
+  switch (misreading) {
+    case TMisreading::Utf8:
+      return FormatLanguageText(u"TableMisreadUtf8",
+                                u"Read in code page %s as given, but the file has no signature "
+                                u"and holds UTF-8 sequences, which that code page garbles.",
+                                {page});
+    case TMisreading::ShiftJis:
+      return FormatLanguageText(u"TableMisreadShiftJis",
+                                u"Read in code page %s as given, but the file has no signature "
+                                u"and holds what reads as Shift-JIS kana, which that code page "
+                                u"garbles.",
+                                {page});
+    case TMisreading::ControlCharacters:
+      return FormatLanguageText(u"TableMisreadControls",
+                                u"Read in code page %s as given, but the file has no signature "
+                                u"and that code page turns some of its bytes into control "
+                                u"characters.",
+                                {page});
+    case TMisreading::None:
+      break;
+  }
+  return {};
+}
+
+void ReportUndetected(const std::u16string& source, TDoubt doubt, TMisreading misreading,
+                      uint32_t given, uint32_t likely, size_t skipped) {
+  std::u16string text;
+  if (doubt == TDoubt::None) {
+    text = MisreadingText(misreading, given);
+    text += u' ';
     text +=
-        u"is not valid in that code page, and its encoding could not be detected with "
-        u"confidence. Lines skipped: " +
-        FromUtf8(std::to_string(skipped)) + u".";
-  else
-    text += u"holds UTF-8 sequences, but its encoding could not be detected with confidence.";
+        LanguageText(u"TableNotDetected", u"Its encoding could not be detected with confidence.");
+  } else {
+    text = u"Read in code page " + PageLabel(given) + u" as given: the file has no signature and ";
+    if (doubt == TDoubt::NotValid)
+      text +=
+          u"is not valid in that code page, and its encoding could not be detected with "
+          u"confidence. Lines skipped: " +
+          FromUtf8(std::to_string(skipped)) + u".";
+    else
+      text += u"holds UTF-8 sequences, but its encoding could not be detected with confidence.";
+  }
+  if (likely != 0) {
+    text += u' ';
+    text += FormatLanguageText(u"TableLikelyCodePage",
+                               u"It is likely in code page %s; load it again in that code page, "
+                               u"or give it a signature.",
+                               {PageLabel(likely)});
+  }
   ReportMessage(mkWarning, source, -1, true, text);
 }
 
@@ -135,25 +255,34 @@ std::vector<std::u16string> ReadExternalTableLines(std::string_view bytes, uint3
   given.LoadFromBytes_BOM(bytes, false);
   // The list reads large numbers as the page they fall back to.
   const uint32_t listPage = codePage > kTextCodePageMask ? given.RealCodePage() : codePage;
-  if (HasSignature(bytes, listPage)) return given.Lines();
+  if (HasSignature(bytes, listPage) || !HasByteAbove7F(bytes)) return given.Lines();
+  // A page that reads every byte may still be the wrong one (1252 reads every byte), so the
+  // detector is asked about every file with bytes above 7F.
   const uint32_t givenPage = given.LastCodePage();
   const TDoubt doubt = DoubtAbout(bytes, givenPage);
-  if (doubt == TDoubt::None) return given.Lines();
-
-  if (const std::optional<uint32_t> detected = DetectCodePage(bytes, givenPage)) {
-    TCodePagedStringList list(*detected);
+  const TDetection detection = DetectCodePage(bytes, givenPage, doubt != TDoubt::None);
+  std::vector<std::u16string> lines = given.Lines();
+  if (detection.codePage) {
+    TCodePagedStringList list(*detection.codePage);
     list.LoadFromBytes_BOM(bytes, false);
-    ReportDetected(source, doubt, givenPage, *detected);
+    if (doubt == TDoubt::None && list.Lines() == lines) return lines;  // a page that reads alike
+    if (doubt == TDoubt::None)
+      ReportDetectedOver(source, givenPage, *detection.codePage);
+    else
+      ReportDetected(source, doubt, givenPage, *detection.codePage);
     return list.Lines();
   }
-  std::vector<std::u16string> lines = given.Lines();
+  if (doubt == TDoubt::None && detection.agrees) return lines;
+  const TMisreading misreading = MisreadingOf(bytes, givenPage, lines);
+  if (doubt == TDoubt::None && misreading == TMisreading::None) return lines;
   size_t skipped = 0;
   for (std::u16string& line : lines) {
     if (line.find(kReplacementChar) == std::u16string::npos) continue;
     line.clear();  // the reader would skip it anyway, with a report of its own
     ++skipped;
   }
-  ReportUndetected(source, doubt, givenPage, skipped);
+  ReportUndetected(source, doubt, misreading, givenPage, LikelyCodePage(misreading, detection),
+                   skipped);
   return lines;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,13 +145,136 @@ TEST(DictionaryToTable, RefusesEmptyCodesAndChangesNothing) {
   EXPECT_EQ(result.problem, TDictOptionsProblem::EmptyCode);
   EXPECT_EQ(fixture.table->tbCharCount(), 0);
 
-  // With first bytes the codes are those bytes alone, and every table line reads back.
+  // With first bytes the codes are those bytes alone: one code, so two strings are one too many.
   fixture.dictionary->grDictFirstBytes = Bytes("F1");
   EXPECT_EQ(DictionaryToTable(fixture.project, *fixture.dictionary).problem,
+            TDictOptionsProblem::TooManyCodes);
+  EXPECT_EQ(fixture.table->tbCharCount(), 0);
+  // One string takes that code, and every table line reads back.
+  fixture.dictPointer->pnStrings.Remove(fixture.dictPointer->pnStrings.Last());
+  EXPECT_EQ(DictionaryToTable(fixture.project, *fixture.dictionary).problem,
             TDictOptionsProblem::None);
+  EXPECT_EQ(CharLines(*fixture.table), std::vector<std::u16string>{u"F1=ab"});
   TTable again;
   LoadTableLines(again, CharLines(*fixture.table));
   EXPECT_EQ(again.tbCharCount(), fixture.table->tbCharCount());
+}
+
+// Words named w0, w1, ... so that every slot's word is told apart.
+std::vector<TDictWord> NumberedWords(int count) {
+  std::vector<TDictWord> words;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "w" + std::to_string(i);
+    words.push_back({std::u16string(name.begin(), name.end()), 2});
+  }
+  return words;
+}
+
+TEST(DictionaryToTable, RefusesMoreStringsThanCodesBeforeWritingAnything) {
+  const struct {
+    const char* name;
+    uint8_t codeSize;
+    const char* firstBytes;
+    int32_t origin;
+    int slots;
+    int words;
+    int64_t codeCount;
+    bool refused;
+  } cases[] = {
+      {"two words come round to 00 and 01", 1, "", 0, 258, 258, 256, true},
+      {"an empty slot comes round to 00", 1, "", 0, 257, 1, 256, true},
+      {"every code once", 1, "", 0, 256, 256, 256, false},
+      {"wrapping from the origin is no repeat", 1, "", 0x80, 256, 3, 256, false},
+      {"first bytes do not add codes", 1, "F0", 0, 257, 2, 256, true},
+      {"two bytes number them", 2, "", 0, 258, 258, 65536, false},
+      {"first bytes alone are one code", 0, "F1", 0, 2, 1, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TDictProject fixture({}, c.slots);
+    TGroup& dictionary = *fixture.dictionary;
+    dictionary.grDictCodeSize = c.codeSize;
+    dictionary.grDictFirstBytes = Bytes(c.firstBytes);
+    dictionary.grDictCodeOrigin = c.origin;
+    TTableItem* own = AddCharItem(*fixture.table);
+    own->tiCodes = Bytes("7F");
+    own->tiString = u"~";
+    UpdateTableStats(*fixture.table);
+    WriteDictionaryWords(fixture.project, dictionary, NumberedWords(c.words));
+    const std::vector<std::u16string> before = CharLines(*fixture.table);
+
+    EXPECT_EQ(DictionaryCodeCount(dictionary), c.codeCount);
+    const TDictToTableResult result = DictionaryToTable(fixture.project, dictionary, true);
+    if (c.refused) {
+      EXPECT_EQ(result.problem, TDictOptionsProblem::TooManyCodes);
+      EXPECT_EQ(CharLines(*fixture.table), before);
+      continue;
+    }
+    EXPECT_EQ(result.problem, TDictOptionsProblem::None);
+    // Every word under a code of its own, none lost to another.
+    EXPECT_EQ(result.added + result.changed, c.words);
+    for (int i = 0; i < c.words; ++i) {
+      const std::string code = DictionaryCode(dictionary, i);
+      std::vector<std::u16string> texts;
+      for (const TTableItem& item : fixture.table->tbChars)
+        if (item.tiCodes == code) texts.push_back(item.tiString);
+      EXPECT_EQ(texts,
+                std::vector<std::u16string>{NumberedWords(c.words)[static_cast<size_t>(i)].Str})
+          << i;
+    }
+  }
+}
+
+TEST(DictionaryToTable, AsksBeforeReplacingTheTablesOwnCharacters) {
+  // Codes 41 to 45 for five slots. The table holds letters there, a word of an earlier run at
+  // 44, and at 45 the very text the run would write.
+  const char16_t* table = u"41=A\n42=B\n43=C\n44=old\n45=e\n46=F";
+  const struct {
+    const char* name;
+    std::vector<TDictWord> words;
+    std::vector<std::u16string> asked;  // code=text of each character that would be replaced
+    std::vector<std::u16string> after;  // the characters once the run is allowed
+  } cases[] = {
+      {"letters under words, a letter removed by an empty slot",
+       {{u"xy", 2}, {u"zw", 2}},
+       {u"41=A", u"42=B", u"43=C", u"45=e"},
+       {u"41=xy", u"42=zw", u"46=F"}},
+      {"a letter kept as it is is not asked about",
+       {{u"xy", 2}, {u"zw", 2}, {u"vu", 2}, {u"ts", 2}, {u"e", 2}},
+       {u"41=A", u"42=B", u"43=C"},
+       {u"41=xy", u"42=zw", u"43=vu", u"44=ts", u"45=e", u"46=F"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TDictProject fixture({}, 5);
+    fixture.project.tpFlags |= kNoDictTerminatorFlag;
+    fixture.dictionary->grDictCodeOrigin = 0x41;
+    test::ReadTbl(*fixture.table, table);
+    WriteDictionaryWords(fixture.project, *fixture.dictionary, c.words);
+    const std::vector<std::u16string> before = CharLines(*fixture.table);
+
+    TDictToTableResult result = DictionaryToTable(fixture.project, *fixture.dictionary);
+    std::vector<std::u16string> asked;
+    for (const TReplacedCharacter& character : result.replaced)
+      asked.push_back(CodeToHex(character.code) + u"=" + character.text);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(CharLines(*fixture.table), before) << "nothing is written without leave";
+    EXPECT_EQ(result.added + result.changed + result.removed, 0);
+
+    result = DictionaryToTable(fixture.project, *fixture.dictionary, true);
+    EXPECT_EQ(result.replaced.size(), c.asked.size());
+    std::vector<std::u16string> after = CharLines(*fixture.table);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, c.after);
+  }
+}
+
+TEST(DictionaryToTable, ReplacedCharactersAreListedAsTableLines) {
+  const std::vector<TReplacedCharacter> characters = {
+      {Bytes("41"), u"A"}, {Bytes("0A"), u"\r\n"}, {Bytes("8140"), u"\u3000"}};
+  EXPECT_EQ(ReplacedCharactersText(characters, 5), u"41=A, 0A=\\n, 8140=\u3000");
+  EXPECT_EQ(ReplacedCharactersText(characters, 2), u"41=A, 0A=\\n, \u2026");
+  EXPECT_EQ(ReplacedCharactersText({}, 2), u"");
 }
 
 TEST(DictionaryOptionsText, CodeSizeEntriesRoundTrip) {
@@ -158,8 +282,8 @@ TEST(DictionaryOptionsText, CodeSizeEntriesRoundTrip) {
     uint8_t size;
     bool bigEndian;
     int32_t entry;
-  } cases[] = {{1, false, 0}, {1, true, 0}, {2, false, 1}, {2, true, 2}, {3, false, 3},
-               {3, true, 4},  {4, false, 5}, {4, true, 6}, {0, false, 0}, {9, true, 0}};
+  } cases[] = {{1, false, 0}, {1, true, 0},  {2, false, 1}, {2, true, 2},  {3, false, 3},
+               {3, true, 4},  {4, false, 5}, {4, true, 6},  {0, false, 0}, {9, true, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(CodeSizeEntry(c.size, c.bigEndian), c.entry) << int{c.size};
     if (c.size < 1 || c.size > 4 || (c.size == 1 && c.bigEndian)) continue;
@@ -181,10 +305,17 @@ TEST(DictionaryOptionsText, FirstBytesAndNumbers) {
   const struct {
     const char16_t* text;
     std::optional<int32_t> value;
-  } numbers[] = {{u"128", 128},         {u"h80", 0x80},        {u"HfF", 0xFF},
-                 {u"hFFFFFFFF", -1},    {u"2147483647", INT32_MAX},
-                 {u"4294967295", {}},   {u"-1", {}},           {u"", {}},
-                 {u"h", {}},            {u"h123456789", {}},   {u"12a", {}}};
+  } numbers[] = {{u"128", 128},
+                 {u"h80", 0x80},
+                 {u"HfF", 0xFF},
+                 {u"hFFFFFFFF", -1},
+                 {u"2147483647", INT32_MAX},
+                 {u"4294967295", {}},
+                 {u"-1", {}},
+                 {u"", {}},
+                 {u"h", {}},
+                 {u"h123456789", {}},
+                 {u"12a", {}}};
   for (const auto& n : numbers)
     EXPECT_EQ(ReadCountOrigin(n.text), n.value)
         << std::string(n.text, n.text + std::char_traits<char16_t>::length(n.text));

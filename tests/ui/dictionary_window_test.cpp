@@ -152,6 +152,44 @@ TEST_F(DictionaryWindowTest, OptimisedWordsSaveAtLeastAsMuchAndGoIntoTheTable) {
   EXPECT_EQ(form_->Selection().selectedData, table_);
 }
 
+TEST_F(DictionaryWindowTest, ToTableAsksBeforeReplacingLettersAndRefusesRepeatingCodes) {
+  dictionary_->grDictFirstBytes.clear();
+  dictionary_->grDictCodeOrigin = 0x0A;  // the demo table's codes of A to F
+  TKStrings& strings = dictionary_->grPtrTables.First()->ptPointers.First()->pnStrings;
+  int n = 0;
+  for (TString& string : strings)
+    string.stNew = u"w" + std::u16string(1, static_cast<char16_t>(u'0' + n++)) + u"/FF";
+  const auto textOf = [this](char code) {
+    return FindCodeItem(*table_, std::string(1, code))->tiString;
+  };
+
+  answer_ = mrNo;
+  form_->Execute(C::MenuProjectGroupDictToTable);
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_TRUE(boxes_.front().contains("0A=A, 0B=B, 0C=C, 0D=D, 0E=E, 0F=F"))
+      << boxes_.front().toStdString();
+  EXPECT_EQ(textOf('\x0A'), u"A");
+
+  boxes_.clear();
+  answer_ = mrYes;
+  form_->Execute(C::MenuProjectGroupDictToTable);
+  EXPECT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(textOf('\x0A'), u"w0");
+  EXPECT_EQ(textOf('\x0F'), u"w5");
+
+  // 257 strings for 256 one-byte codes: refused with the numbers, the table as it was.
+  while (strings.Count() < 257) strings.Add()->stNew = u"zz/FF";
+  SelectNode(dictionary_);  // the last run selected the table
+  boxes_.clear();
+  const int charsBefore = table_->tbCharCount();
+  form_->Execute(C::MenuProjectGroupDictToTable);
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_TRUE(boxes_.front().contains("257") && boxes_.front().contains("256"))
+      << boxes_.front().toStdString();
+  EXPECT_EQ(table_->tbCharCount(), charsBefore);
+  EXPECT_EQ(textOf('\x0A'), u"w0");
+}
+
 TEST_F(DictionaryWindowTest, BadWordLengthFromAFileIsReportedAndNothingRuns) {
   dictionary_->grDictMaxWordLen = 0;
   TWhenShown<TWordsDialog> words([](TWordsDialog& dialog) { dialog.reject(); });

@@ -9,6 +9,7 @@
 #include "dict/dictionary_codes.h"
 #include "dict/dictionary_options.h"
 #include "dict/dictionary_run.h"
+#include "dict/dictionary_text.h"
 #include "dict/dictionary_words.h"
 #include "dict/encoded_size.h"
 #include "dict/optimal_dictionary.h"
@@ -55,13 +56,14 @@ QString SizesText(const TDictionarySizes& searched, const TDictionarySizes& opti
                        const TDictionarySizes& sizes) {
     return LocalizedText(key, english).arg(sizes.text).arg(sizes.words).arg(sizes.Saved());
   };
-  return LocalizedText(u"DictSizesPlain", u"Text without a dictionary: %1 bytes").arg(searched.plain) +
+  return LocalizedText(u"DictSizesPlain", u"Text without a dictionary: %1 bytes")
+             .arg(searched.plain) +
          QLatin1Char('\n') +
-         line(u"DictSizesGenerated",
-              u"With the generated words: %1 + %2 bytes of words, %3 saved", searched) +
+         line(u"DictSizesGenerated", u"With the generated words: %1 + %2 bytes of words, %3 saved",
+              searched) +
          QLatin1Char('\n') +
-         line(u"DictSizesOptimised",
-              u"With the optimised words: %1 + %2 bytes of words, %3 saved", optimal);
+         line(u"DictSizesOptimised", u"With the optimised words: %1 + %2 bytes of words, %3 saved",
+              optimal);
 }
 
 QString OptionsProblemText(TDictOptionsProblem problem, const TGroup& group) {
@@ -70,6 +72,14 @@ QString OptionsProblemText(TDictOptionsProblem problem, const TGroup& group) {
                          u"The maximal word length of this dictionary (%1) must be 2 to 64. Set "
                          u"it in the DTE/MTE Dictionary options.")
         .arg(group.grDictMaxWordLen);
+  if (problem == TDictOptionsProblem::TooManyCodes)
+    return LocalizedText(u"DictTooManyCodes",
+                         u"This dictionary has %1 strings, but its code size and first bytes "
+                         u"give only %2 different codes, so codes would repeat and words "
+                         u"overwrite each other. Choose a larger code size in the DTE/MTE "
+                         u"Dictionary options.")
+        .arg(DictionarySlotCount(group))
+        .arg(DictionaryCodeCount(group));
   return LocalizedText(u"DictEmptyCode",
                        u"The code size of this dictionary (%1) must be 1 to 4 when no first "
                        u"bytes are set. Set it in the DTE/MTE Dictionary options.")
@@ -177,17 +187,19 @@ void TMainForm::GenerateDictionary(bool optimal) {
                mrYes;
       };
     }
-    searched = SearchWords(run.gathered.text, run.maxWordLen, run.threshold, run.slotCount, callbacks);
+    searched =
+        SearchWords(run.gathered.text, run.maxWordLen, run.threshold, run.slotCount, callbacks);
     OrderByWeight(searched);
     if (!optimal)
-      optimised = BuildOptimalDictionary(run.gathered.text, run.maxWordLen, run.threshold,
-                                         run.slotCount);
+      optimised =
+          BuildOptimalDictionary(run.gathered.text, run.maxWordLen, run.threshold, run.slotCount);
   }
 
   const int32_t codeBytes = run.threshold - 1;
   TWordsDialog dialog(this);
-  dialog.SetSizesText(SizesText(MeasureDictionary(run.gathered, searched, run.slotCount, codeBytes),
-                                MeasureDictionary(run.gathered, optimised, run.slotCount, codeBytes)));
+  dialog.SetSizesText(
+      SizesText(MeasureDictionary(run.gathered, searched, run.slotCount, codeBytes),
+                MeasureDictionary(run.gathered, optimised, run.slotCount, codeBytes)));
   dialog.SetWords(optimal ? std::move(optimised) : std::move(searched));
   if (dialog.Execute()) WriteDictionaryWords(*project, *group, dialog.Words());
   SetSaved(project, false);
@@ -199,15 +211,26 @@ void TMainForm::DictionaryToTable() {
   TProject* project = ShownProject();
   TGroup* group = SelectedDictionaryGroup();
   if (!project || !group || !group->grDictTable) return;
-  const TDictToTableResult result = trelvan::DictionaryToTable(*project, *group);
+  TDictToTableResult result = trelvan::DictionaryToTable(*project, *group);
   if (result.problem != TDictOptionsProblem::None) {
     LocMessageDlg(OptionsProblemText(result.problem, *group), mtError, kButtonsOK);
     return;
   }
+  if (!result.replaced.empty()) {
+    const QString question =
+        LocalizedText(u"DictReplacesCharacters",
+                      u"The dictionary codes are codes of %1 characters of the table, which "
+                      u"would be replaced by words or removed: %2. Replace them?")
+            .arg(result.replaced.size())
+            .arg(ToQString(ReplacedCharactersText(result.replaced, 20)));
+    if (LocMessageDlg(question, mtWarning, kButtonsYesNo) != mrYes) return;
+    result = trelvan::DictionaryToTable(*project, *group, true);
+  }
   if (result.refused > 0)
     LocMessageDlg(LocalizedText(u"DictRefusedWords",
-                                u"%1 dictionary words hold the character U+FFFD, which a TBL file "
-                                u"cannot keep; they were not put into the table.")
+                                u"%1 dictionary words hold the character U+FFFD or half of a "
+                                u"character outside the BMP, which a TBL file cannot keep; they "
+                                u"were not put into the table.")
                       .arg(result.refused),
                   mtWarning, kButtonsOK);
   selection_.selectedData = group->grDictTable;
