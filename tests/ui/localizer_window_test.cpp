@@ -115,7 +115,9 @@ TEST_F(LocalizerWindowTest, ChosenLanguageIsRememberedInTheSettings) {
   form_->close();
   EXPECT_EQ(ReadWindowSettings(folder_.path() / "trelvan7.cfg").language, u"Russian");
 
-  // The next window starts in it.
+  // The next window starts in it. The old one goes first, as in the program: a window restores
+  // the language lookup it found, so overlapping lives would leave the old one's behind.
+  form_.reset();
   form_ = std::make_unique<TMainForm>(folder_.path() / "trelvan7.cfg");
   form_->LoadLanguages(fs::path(TRELVAN_BIN_DIR) / "Lang");
   EXPECT_TRUE(LanguageAction(QStringLiteral("Russian"))->isChecked());

@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QUrl>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -311,9 +312,12 @@ TEST_F(MainWindowTest, EmulatorGetsTheRomPathAsItsOnlyArgumentWithoutAShell) {
   form_->OpenFile(Demo());
   const fs::path emulator = folder_.path() / "emu.sh";
   const fs::path record = folder_.path() / "args.txt";
+  // The window program ignores SIGXFSZ for its own writes; the emulator must not inherit that.
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
   std::ofstream(emulator) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << record.string()
-                          << ".part' && mv '" << record.string() << ".part' '" << record.string()
-                          << "'\n";
+                          << ".part' && sed -n 's/^SigIgn:\\t//p' /proc/$$/status >> '"
+                          << record.string() << ".part' && mv '" << record.string() << ".part' '"
+                          << record.string() << "'\n";
   fs::permissions(emulator, fs::perms::owner_all);
   const std::string rom = (folder_.path() / "x; touch pwned $(touch pwned2).rom").string();
   Project().tpEmulator = FromUtf8(emulator.string());
@@ -321,11 +325,15 @@ TEST_F(MainWindowTest, EmulatorGetsTheRomPathAsItsOnlyArgumentWithoutAShell) {
   form_->Execute(C::MenuProjectRunRom1);
   for (int i = 0; i < 100 && !fs::exists(record); ++i) QTest::qWait(20);
   std::ifstream in(record);
-  std::string count, argument;
+  std::string count, argument, ignored;
   std::getline(in, count);
   std::getline(in, argument);
+  std::getline(in, ignored);
+  std::signal(SIGXFSZ, previousHandler);
   EXPECT_EQ(count, "1");
   EXPECT_EQ(argument, rom);
+  ASSERT_FALSE(ignored.empty());
+  EXPECT_EQ(std::stoull(ignored, nullptr, 16) & (1ull << (SIGXFSZ - 1)), 0u) << ignored;
   EXPECT_FALSE(fs::exists(folder_.path() / "pwned"));
   EXPECT_FALSE(fs::exists(fs::current_path() / "pwned2"));
 }

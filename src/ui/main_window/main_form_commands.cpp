@@ -20,6 +20,7 @@
 #include "model/project_lifecycle.h"
 #include "plugins/plugin_host.h"
 #include "pointers/near_data_reread.h"
+#include "support/files.h"
 #include "support/format.h"
 #include "support/paths.h"
 #include "support/sinks.h"
@@ -419,7 +420,12 @@ void TMainForm::RunRom(bool destination) {
   if (emulator.isEmpty() || !QFileInfo(emulator).isFile()) return;
   const QString rom = ToQString(destination ? project->tpDestinationROM : project->tpSourceROM);
   // The ROM path is the program's single argument, never parsed by a shell.
-  QProcess::startDetached(emulator, {rom}, QFileInfo(emulator).absolutePath());
+  QProcess process;
+  process.setProgram(emulator);
+  process.setArguments({rom});
+  process.setWorkingDirectory(QFileInfo(emulator).absolutePath());
+  process.setChildProcessModifier(RestoreFileSizeSignal);
+  process.startDetached();
 }
 
 }  // namespace trelvan::ui
