@@ -49,14 +49,18 @@ std::u16string NotEnoughSpaceLine(const std::u16string& groupName, int32_t missi
 
 std::vector<std::u16string> GroupReportLines(const TGroupInsertReport& report) {
   std::vector<std::u16string> lines;
-  for (const TStringWithoutRoom& failed : report.withoutRoom)
-    lines.push_back(FormatLanguageText(
-        u"InsertStringNoRoom", u"\"%s\" string %d found no room (%d %s).",
-        {failed.string.listName, failed.string.number, failed.bytes, ByteUnit(failed.bytes)}));
-  for (const TUnwritableString& string : report.unwritable)
-    lines.push_back(FormatLanguageText(
-        u"InsertNoCodeForCharacters", u"\"%s\" string %d: no code in the table for %s.",
-        {string.string.listName, string.string.number, CharacterList(string.characters)}));
+  for (const TStringWithoutRoom& failed : report.withoutRoom) {
+    const TReportedString& at = failed.string;
+    lines.push_back(
+        FormatLanguageText(u"InsertStringNoRoom", u"\"%s\" string %d found no room (%d %s).",
+                           {at.listName, at.number, failed.bytes, ByteUnit(failed.bytes)}));
+  }
+  for (const TUnwritableString& string : report.unwritable) {
+    const TReportedString& at = string.string;
+    lines.push_back(FormatLanguageText(u"InsertNoCodeForCharacters",
+                                       u"\"%s\" string %d: no code in the table for %s.",
+                                       {at.listName, at.number, CharacterList(string.characters)}));
+  }
   for (const TRangeUse& range : report.ranges) {
     // The end is inclusive; an empty range ends where it starts.
     const int32_t last = range.start + std::max(range.count, 1) - 1;
