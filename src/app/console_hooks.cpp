@@ -1,14 +1,75 @@
 #include "app/console_hooks.h"
 
+#include <algorithm>
+
+#include "loc/message_table.h"
 #include "loc/number_text.h"
 #include "support/format.h"
 
 namespace trelvan {
+namespace {
+
+std::u16string ByteUnit(int32_t count) {
+  // BytesCount2 is the form for 2-4, BytesCount3 the one for 5 and up.
+  return PluralForm(count, GetMessageText(msg::BytesCount1), GetMessageText(msg::BytesCount3),
+                    GetMessageText(msg::BytesCount2));
+}
+
+std::u16string CodePointText(char32_t c) {
+  if (c < 0x10000) return std::u16string(1, static_cast<char16_t>(c));
+  c -= 0x10000;
+  return {static_cast<char16_t>(0xD800 + (c >> 10)), static_cast<char16_t>(0xDC00 + (c & 0x3FF))};
+}
+
+bool IsControl(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xD800 && c <= 0xDFFF);
+}
+
+/// "é (U+00E9), ~ (U+007E)"; a character that cannot be shown is given by its code point only.
+std::u16string CharacterList(const std::u32string& characters) {
+  std::u16string list;
+  for (const char32_t c : characters) {
+    if (!list.empty()) list += u", ";
+    const auto code = static_cast<int64_t>(c);
+    if (IsControl(c))
+      list += FormatW(u"U+%.4x", {code});
+    else
+      list += FormatW(u"%s (U+%.4x)", {CodePointText(c), code});
+  }
+  return list;
+}
+
+}  // namespace
 
 std::u16string NotEnoughSpaceLine(const std::u16string& groupName, int32_t missingBytes) {
   return FormatW(u"\"%s\" - not enough space for %u ($%x) %s.",
                  {groupName, missingBytes, missingBytes,
                   PluralForm(missingBytes, u"byte", u"bytes", u"bytes")});
+}
+
+std::vector<std::u16string> GroupReportLines(const TGroupInsertReport& report) {
+  std::vector<std::u16string> lines;
+  for (const TStringWithoutRoom& failed : report.withoutRoom) {
+    const TReportedString& at = failed.string;
+    lines.push_back(
+        FormatLanguageText(u"InsertStringNoRoom", u"\"%s\" string %d found no room (%d %s).",
+                           {at.listName, at.number, failed.bytes, ByteUnit(failed.bytes)}));
+  }
+  for (const TUnwritableString& string : report.unwritable) {
+    const TReportedString& at = string.string;
+    lines.push_back(FormatLanguageText(u"InsertNoCodeForCharacters",
+                                       u"\"%s\" string %d: no code in the table for %s.",
+                                       {at.listName, at.number, CharacterList(string.characters)}));
+  }
+  for (const TRangeUse& range : report.ranges) {
+    // The end is inclusive; an empty range ends where it starts.
+    const int32_t last = range.start + std::max(range.count, 1) - 1;
+    lines.push_back(FormatLanguageText(u"InsertRangeUse",
+                                       u"\"%s\" $%.4x-$%.4x: %d of %d %s used, %d free.",
+                                       {report.groupName, range.start, last, range.used,
+                                        range.count, ByteUnit(range.count), range.Free()}));
+  }
+  return lines;
 }
 
 TInsertionHooks ConsoleInsertionHooks() {

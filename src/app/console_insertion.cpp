@@ -81,6 +81,11 @@ bool WriteConsolePatch(const TProject& project, const std::u16string& patchFile)
 TConsoleExitCode InsertAllGroups(TProject& project, const TInsertOptions& options) {
   TInsertRunListener listener;
   listener.note = [](const std::u16string& line) { ConsoleWriteLn(line); };
+  bool charactersLeftOut = false;
+  listener.groupReport = [&charactersLeftOut](const TGroupInsertReport& report) {
+    for (const std::u16string& line : GroupReportLines(report)) ConsoleWriteLn(line);
+    if (!report.unwritable.empty()) charactersLeftOut = true;
+  };
   const TInsertRunResult result =
       InsertGroups(project, AllGroups(project), options, true, listener);
   switch (result.status) {
@@ -99,9 +104,9 @@ TConsoleExitCode InsertAllGroups(TProject& project, const TInsertOptions& option
     case TInsertStatus::AllInserted:
       break;
   }
-  // Pointers the plug-in could not read went in with their kept translations, but a build
-  // script must notice them like text that did not fit.
-  return project.tpUnreadPointers > 0 ? ceTextDidNotFit : ceAllInserted;
+  // Pointers the plug-in could not read went in with their kept translations, and characters
+  // without a code were left out: a build script must notice both like text that did not fit.
+  return project.tpUnreadPointers > 0 || charactersLeftOut ? ceTextDidNotFit : ceAllInserted;
 }
 
 int RunConsoleInsertion(TConsoleWriteProc write, TConsoleWriteProc writeLine,

@@ -109,7 +109,10 @@ TInsertRunResult InsertGroups(TProject& project, const std::vector<TGroup*>& gro
   try {
     ClearRanges(project, groups, listener.note);
     for (TGroup* group : groups) {
-      if (!InsertGroupText(*group, project, listener.showPtrTable, options)) allInserted = false;
+      TGroupInsertReport report;
+      if (!InsertGroupText(*group, project, listener.showPtrTable, options, &report))
+        allInserted = false;
+      if (listener.groupReport) listener.groupReport(report);
       if (listener.groupDone) listener.groupDone();
     }
   } catch (const EInsertPluginError& error) {

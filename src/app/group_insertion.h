@@ -31,6 +31,9 @@ struct TInsertRunListener {
   std::function<void(const std::u16string& line)> note;
   /// The name of the pointer list whose strings are being placed.
   TShowPtrTableProc showPtrTable;
+  /// What became of each group's text, right after its engine run (also when a later group
+  /// ends the run without writing).
+  std::function<void(const TGroupInsertReport& report)> groupReport;
   /// After each group's engine run.
   std::function<void()> groupDone;
 };

@@ -50,6 +50,9 @@ int32_t ClampToInt32(int64_t value) {
 struct TEntry {
   TPointerTable* table;
   TPointer* pointer;
+  int32_t list;         ///< of the table in the group
+  int32_t index;        ///< of the pointer in its table
+  int32_t firstNumber;  ///< of the pointer's first string in the string list, from 1
 };
 
 /// One run of the engine over one group.
@@ -64,13 +67,21 @@ class TGroupInsertion final {
         lineBreakFlag_(LineBreakDisplayFlag(project.tpFlags)),
         encodeMode_(options.encodeMode),
         free_(group.grBlocks) {
-    for (TPointerTable& table : group.grPtrTables)
-      for (TPointer& pointer : table.ptPointers) entries_.push_back({&table, &pointer});
+    int32_t list = 0;
+    for (TPointerTable& table : group.grPtrTables) {
+      int32_t index = 0;
+      int32_t number = 1;
+      for (TPointer& pointer : table.ptPointers) {
+        entries_.push_back({&table, &pointer, list, index++, number});
+        number += pointer.pnStrings.Count();
+      }
+      ++list;
+    }
   }
 
   int32_t PointerCount() const { return static_cast<int32_t>(entries_.size()); }
 
-  bool Run() {
+  bool Run(TGroupInsertReport* report) {
     const int32_t n = PointerCount();
     newOffsets_.assign(n, -1);
     ReserveFixedAndWriteNearData();
@@ -83,6 +94,7 @@ class TGroupInsertion final {
       NotifyNotEnoughSpace(group_.grName, ClampToInt32(textDirectMissing_));
       allInserted_ = false;
     }
+    if (report) FillReport(*report);
     return allInserted_;
   }
 
@@ -95,9 +107,11 @@ class TGroupInsertion final {
     }
   }
 
-  std::string DataOf(const TPointerTable& table, const TPointer& pointer) {
-    const auto encoded = EncodeStrings(pointer.pnTable2, &pointer.pnStrings,
-                                       table.EffectiveCharSize(), lineBreakFlag_, encodeMode_);
+  std::string DataOf(const TPointerTable& table, const TPointer& pointer,
+                     std::vector<std::u32string>* unwritable = nullptr) {
+    const auto encoded =
+        EncodeStrings(pointer.pnTable2, &pointer.pnStrings, table.EffectiveCharSize(),
+                      lineBreakFlag_, encodeMode_, unwritable);
     if (!encoded) return {};
     TPluginAnswer<std::string> data = CallGetData(dll_, *encoded);
     std::string problem = std::move(data.problem);
@@ -143,12 +157,18 @@ class TGroupInsertion final {
 
   void CollectData() {
     data_.Reserve(entries_.size());
+    std::vector<std::u32string> unwritable;
+    int32_t i = 0;
     for (TPointerTable& table : group_.grPtrTables) {
       SetVariables(table);
       NotifyPtrTableStarted(table.ptName, table.ptPointers.Count());
       for (TPointer& pointer : table.ptPointers) {
-        data_.Append(DataOf(table, pointer));
+        data_.Append(DataOf(table, pointer, &unwritable));
+        for (size_t k = 0; k < unwritable.size(); ++k)
+          if (!unwritable[k].empty())
+            unwritable_.push_back({i, static_cast<int32_t>(k), std::move(unwritable[k])});
         NotifyPtrTableProgress(1);
+        ++i;
       }
       NotifyGroupProgress(1);
     }
@@ -170,6 +190,7 @@ class TGroupInsertion final {
           // The entry's own slot: the plug-in got the length as MaxCodes.
           newOffsets_[i] = pointer.pnPtr;
           WriteBytes(pointer.pnPtr, data);
+          Occupy(pointer.pnPtr, table.EffectiveStrLen());
         } else {
           PlaceTextDirect(i, data, pointer, table, run);
         }
@@ -186,7 +207,7 @@ class TGroupInsertion final {
     const int32_t length = SlotLength(table, data);
     if (newOffsets_[i] == -1)
       newOffsets_[i] = free_.TakeFirstFit(length, table.EffectiveAlignment());
-    Store(newOffsets_[i], length, data, pointer, table);
+    Store(i, newOffsets_[i], length, data, pointer, table);
   }
 
   /// Entries of a table without pointers follow each other through the current range.
@@ -197,6 +218,7 @@ class TGroupInsertion final {
     if (!free_.HasCurrent()) {
       newOffsets_[i] = pointer.pnPtr;
       WriteBytes(pointer.pnPtr, data);
+      Occupy(pointer.pnPtr, length);
       return;
     }
     if (free_.CurrentEnd() < run + length && !pointer.pnFixed) {
@@ -205,6 +227,7 @@ class TGroupInsertion final {
       run += length;
       textDirectOverflow_ = true;
       textDirectMissing_ += length;
+      withoutRoom_.push_back({i, length});
       return;
     }
     newOffsets_[i] = pointer.pnPtr;
@@ -212,6 +235,7 @@ class TGroupInsertion final {
     free_.CurrentToFirstFree();
     run += length;
     WriteBytes(pointer.pnPtr, data);
+    Occupy(pointer.pnPtr, length);
   }
 
   void PlaceSorted() {
@@ -252,7 +276,7 @@ class TGroupInsertion final {
       if (showPtrTable_) showPtrTable_(e.PtrTbl->ptName);
       if (IsSeekSameWithPointers(e) && !Reuse(e)) {
         if (newOffsets_[e.Index] == -1) newOffsets_[e.Index] = fit.Allocate(t);
-        Store(newOffsets_[e.Index], e.SLen, data_[e.Node], *e.Ptr, *e.PtrTbl);
+        Store(e.Index, newOffsets_[e.Index], e.SLen, data_[e.Node], *e.Ptr, *e.PtrTbl);
       }
       NotifyPtrTableProgress(1);
       NotifyGroupProgress(1);
@@ -292,16 +316,44 @@ class TGroupInsertion final {
     return true;
   }
 
-  void Store(int32_t a, int32_t slotLength, std::string_view data, TPointer& pointer,
+  void Store(int32_t i, int32_t a, int32_t slotLength, std::string_view data, TPointer& pointer,
              const TPointerTable& table) {
     if (a >= 0) {
       WriteInsertedPointer(table, rom_, pointer, a);
       WriteBytes(int64_t{a} + SecondSlot(table), data);
+      Occupy(a, slotLength);
       return;
     }
     pointer.pnPtr = -1;
     allInserted_ = false;
     failures_.push_back({data, slotLength, table.ptSeekSame});
+    withoutRoom_.push_back({i, slotLength});
+  }
+
+  void Occupy(int64_t at, int64_t length) {
+    if (at >= 0) occupied_.emplace_back(at, length);
+  }
+
+  /// The string `k` of the pointer with global index `i`, as the string list numbers it.
+  TReportedString Reported(int32_t i, int32_t k) const {
+    const TEntry& entry = entries_[i];
+    return {entry.table->ptName, entry.list, entry.index, entry.firstNumber + k};
+  }
+
+  void FillReport(TGroupInsertReport& report) {
+    report.groupName = group_.grName;
+    report.allInserted = allInserted_;
+    for (TUnwritable& u : unwritable_)
+      report.unwritable.push_back({Reported(u.index, u.string), std::move(u.characters)});
+    // Placement order says nothing to the translator; the list order does.
+    std::sort(withoutRoom_.begin(), withoutRoom_.end(),
+              [](const TNoRoom& a, const TNoRoom& b) { return a.index < b.index; });
+    for (const TNoRoom& failed : withoutRoom_) {
+      // A pointer without strings has no row to name; its bytes are in the shortfall.
+      if (entries_[failed.index].pointer->pnStrings.Empty()) continue;
+      report.withoutRoom.push_back({Reported(failed.index, 0), ClampToInt32(failed.bytes)});
+    }
+    report.ranges = RangeUses(group_.grBlocks, std::move(occupied_));
   }
 
   /// Bytes that found no room. Data of a seek-same table counts only when it does not occur
@@ -323,6 +375,15 @@ class TGroupInsertion final {
     int32_t slotLength;
     bool seekSame;
   };
+  struct TUnwritable {
+    int32_t index;   ///< global index of the pointer
+    int32_t string;  ///< of the string in the pointer
+    std::u32string characters;
+  };
+  struct TNoRoom {
+    int32_t index;  ///< global index of the pointer
+    int64_t bytes;
+  };
 
   TGroup& group_;
   std::span<uint8_t> rom_;
@@ -335,28 +396,43 @@ class TGroupInsertion final {
   std::vector<int32_t> newOffsets_;  ///< by global index, -1 while unplaced
   TPackedStrings data_;              ///< by global index
   std::vector<TTextStringInf> strings_;
-  std::vector<TFailure> failures_;  ///< data that found no room, in the order it failed
+  std::vector<TFailure> failures_;       ///< data that found no room, in the order it failed
+  std::vector<TUnwritable> unwritable_;  ///< in global order
+  std::vector<TNoRoom> withoutRoom_;
+  TOccupied occupied_;  ///< where text, second pointers and padding went
   bool allInserted_ = true;
   bool textDirectOverflow_ = false;
   int64_t textDirectMissing_ = 0;
 };
 
+/// The report of a group the engine leaves alone: its ranges, cleared by the caller, are free.
+bool LeftAlone(const TGroup& group, TGroupInsertReport* report) {
+  if (report) {
+    *report = {};
+    report->groupName = group.grName;
+    report->ranges = RangeUses(group.grBlocks, {});
+  }
+  return true;
+}
+
 }  // namespace
 
 bool InsertGroupText(TGroup& group, TProject& project, const TDLLs& plugins,
-                     const TShowPtrTableProc& showPtrTable, const TInsertOptions& options) {
+                     const TShowPtrTableProc& showPtrTable, const TInsertOptions& options,
+                     TGroupInsertReport* report) {
   TDLL* dll = FindPlugin(plugins, group.grPlugin);
-  if (!dll) return true;
+  if (!dll) return LeftAlone(group, report);
   TGroupInsertion run(group, project, *dll, showPtrTable, options);
-  if (run.PointerCount() == 0) return true;
-  return run.Run();
+  if (run.PointerCount() == 0) return LeftAlone(group, report);
+  if (report) *report = {};
+  return run.Run(report);
 }
 
 bool InsertGroupText(TGroup& group, TProject& project, const TShowPtrTableProc& showPtrTable,
-                     const TInsertOptions& options) {
+                     const TInsertOptions& options, TGroupInsertReport* report) {
   const TDLLs* plugins = CurrentPlugins();
-  if (!plugins) return true;
-  return InsertGroupText(group, project, *plugins, showPtrTable, options);
+  if (!plugins) return LeftAlone(group, report);
+  return InsertGroupText(group, project, *plugins, showPtrTable, options, report);
 }
 
 }  // namespace trelvan

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "insert/insert_report.h"
 #include "model/group.h"
 #include "model/project.h"
 #include "plugins/plugin_host.h"
@@ -38,13 +39,15 @@ using TShowPtrTableProc = std::function<void(const std::u16string& ptrTableName)
 /// when it found no room. Progress and shortfalls go through the insertion hooks.
 /// Returns true when everything found room. A group without pointers, or whose plug-in is not
 /// in `plugins`, is left unchanged and counts as success. Nothing outside the image is written.
+/// `report`, when given, is filled with what became of the text: strings with characters the
+/// table cannot write, strings without room and how much of each range the text took.
 /// Throws EInsertPluginError (above); errors raised by the hooks pass through.
 bool InsertGroupText(TGroup& group, TProject& project, const TDLLs& plugins,
-                     const TShowPtrTableProc& showPtrTable = {},
-                     const TInsertOptions& options = {});
+                     const TShowPtrTableProc& showPtrTable = {}, const TInsertOptions& options = {},
+                     TGroupInsertReport* report = nullptr);
 
 /// The same with the program's current plug-in list (none loaded: the group is left out).
 bool InsertGroupText(TGroup& group, TProject& project, const TShowPtrTableProc& showPtrTable = {},
-                     const TInsertOptions& options = {});
+                     const TInsertOptions& options = {}, TGroupInsertReport* report = nullptr);
 
 }  // namespace trelvan

@@ -12,15 +12,24 @@ std::u16string DecodeString(const TPointerTable& ptrTable, const TTable* table,
 
 std::optional<std::vector<std::string>> EncodeStrings(const TTable* table, const TKStrings* strings,
                                                       int32_t charSize, bool lineBreakFlag,
-                                                      TEncodeMode mode) {
+                                                      TEncodeMode mode,
+                                                      std::vector<std::u32string>* unwritable) {
+  if (unwritable) unwritable->clear();
   if (!strings) return std::nullopt;
   std::vector<std::string> result;
   result.reserve(strings->Count());
+  TDroppedUnits dropped;
   for (const TString& string : *strings) {
-    if (table)
-      result.push_back(EncodeText(*table, string.stNew, charSize, lineBreakFlag, mode));
-    else
+    if (table) {
+      dropped.clear();
+      result.push_back(EncodeText(*table, string.stNew, charSize, lineBreakFlag, mode,
+                                  unwritable ? &dropped : nullptr));
+      if (unwritable) unwritable->push_back(UnwritableCharacters(string.stNew, dropped));
+    } else {
+      // The original bytes go in as they are: nothing is lost.
       result.push_back(string.stOriginal);
+      if (unwritable) unwritable->emplace_back();
+    }
   }
   return result;
 }

@@ -17,9 +17,10 @@ std::u16string DecodeString(const TPointerTable& ptrTable, const TTable* table,
 
 /// The bytes to insert for the strings of one pointer, in order: EncodeText of each stNew (in
 /// `mode`), or a copy of stOriginal when there is no table. Nothing for nil strings. The plug-in
-/// layer turns the result into its exchange list.
-std::optional<std::vector<std::string>> EncodeStrings(const TTable* table, const TKStrings* strings,
-                                                      int32_t charSize, bool lineBreakFlag,
-                                                      TEncodeMode mode = emLongestMatch);
+/// layer turns the result into its exchange list. `unwritable`, when given, gets one entry per
+/// string: the characters the table had no code for (UnwritableCharacters), empty for none.
+std::optional<std::vector<std::string>> EncodeStrings(
+    const TTable* table, const TKStrings* strings, int32_t charSize, bool lineBreakFlag,
+    TEncodeMode mode = emLongestMatch, std::vector<std::u32string>* unwritable = nullptr);
 
 }  // namespace trelvan

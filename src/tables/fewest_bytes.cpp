@@ -250,18 +250,20 @@ class TShortestSplit final {
 }  // namespace
 
 void EncodeFewestBytesTo(std::string& out, const TTable& table, std::u16string_view text,
-                         int32_t charSize, bool lineBreakFlag) {
+                         int32_t charSize, bool lineBreakFlag, std::vector<size_t>* dropped) {
   const TTableIndex& index = table.tbIndex.Get(table);
   const size_t unit = UnitSizeOf(charSize);
   const bool lineEndsAreBreaks = lineBreakFlag && index.HasBreaks();
   TShortestSplit split(index, text, unit, lineEndsAreBreaks);
   if (!split.Solve()) {
-    EncodeTextTo(out, table, text, charSize, lineBreakFlag);
+    EncodeTextTo(out, table, text, charSize, lineBreakFlag, emLongestMatch, dropped);
     return;
   }
   EncodeWalk(out, index, text, unit, lineEndsAreBreaks,
-             [&split](size_t i, size_t written, int32_t& length) {
-               return split.Choose(i, written, length);
+             [&split, dropped](size_t i, size_t written, int32_t& length) {
+               const auto* entry = split.Choose(i, written, length);
+               if (!entry && dropped) dropped->push_back(i);
+               return entry;
              });
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tables/table.h"
 
@@ -16,8 +17,10 @@ namespace trelvan {
 /// of items with one text the first, so a text the longest-match encoder already encodes in
 /// the fewest bytes comes out identical.
 /// A unit no entry can cover is dropped, as by the longest-match encoder; a split that drops
-/// fewer units wins over any byte count.
+/// fewer units wins over any byte count. `dropped`, when given, gets the positions of the
+/// dropped units appended.
 void EncodeFewestBytesTo(std::string& out, const TTable& table, std::u16string_view text,
-                         int32_t charSize, bool lineBreakFlag);
+                         int32_t charSize, bool lineBreakFlag,
+                         std::vector<size_t>* dropped = nullptr);
 
 }  // namespace trelvan

@@ -77,25 +77,44 @@ std::u16string HexDumpBytes(std::string_view bytes) {
 }
 
 void EncodeTextTo(std::string& out, const TTable& table, std::u16string_view text, int32_t charSize,
-                  bool lineBreakFlag, TEncodeMode mode) {
+                  bool lineBreakFlag, TEncodeMode mode, TDroppedUnits* dropped) {
   if (mode == emFewestBytes) {
-    EncodeFewestBytesTo(out, table, text, charSize, lineBreakFlag);
+    EncodeFewestBytesTo(out, table, text, charSize, lineBreakFlag, dropped);
     return;
   }
   const TTableIndex& index = table.tbIndex.Get(table);
   const char16_t* units = text.data();
   const size_t count = text.size();
   EncodeWalk(out, index, text, UnitSizeOf(charSize), lineBreakFlag && index.HasBreaks(),
-             [&index, units, count](size_t i, size_t, int32_t& length) {
-               return index.FindText(units + i, count - i, length);
+             [&index, units, count, dropped](size_t i, size_t, int32_t& length) {
+               const TTableIndex::TTextEntry* entry = index.FindText(units + i, count - i, length);
+               if (!entry && dropped) dropped->push_back(i);
+               return entry;
              });
 }
 
 std::string EncodeText(const TTable& table, std::u16string_view text, int32_t charSize,
-                       bool lineBreakFlag, TEncodeMode mode) {
+                       bool lineBreakFlag, TEncodeMode mode, TDroppedUnits* dropped) {
   std::string out;
-  EncodeTextTo(out, table, text, charSize, lineBreakFlag, mode);
+  EncodeTextTo(out, table, text, charSize, lineBreakFlag, mode, dropped);
   return out;
+}
+
+std::u32string UnwritableCharacters(std::u16string_view text, const TDroppedUnits& dropped) {
+  std::u32string characters;
+  for (size_t k = 0; k < dropped.size(); ++k) {
+    const size_t i = dropped[k];
+    if (i >= text.size() || text[i] == u'\r' || text[i] == u'\n') continue;
+    char32_t c = text[i];
+    // Both halves of a pair are dropped together: no table entry holds half a character.
+    if (c >= 0xD800 && c <= 0xDBFF && k + 1 < dropped.size() && dropped[k + 1] == i + 1 &&
+        i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++k;
+    }
+    if (characters.find(c) == std::u32string::npos) characters += c;
+  }
+  return characters;
 }
 
 }  // namespace trelvan

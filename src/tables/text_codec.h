@@ -36,14 +36,25 @@ enum TEncodeMode : uint8_t {
   emFewestBytes = 1,   ///< the split that gives the fewest bytes (tables/fewest_bytes.h)
 };
 
+/// Positions in a text (code unit indexes, ascending) of the units an encoder dropped.
+using TDroppedUnits = std::vector<size_t>;
+
 /// Text to game bytes: characters by the longest matching text (or, with emFewestBytes, by the
 /// split with the fewest bytes), code escapes as their bytes, line ends as the default line
 /// break when `lineBreakFlag` is set; every code is padded with zero bytes to a multiple of
-/// `charSize`. Code units the table cannot express are dropped.
+/// `charSize`. Code units the table cannot express are dropped; `dropped`, when given, gets
+/// their positions appended.
 std::string EncodeText(const TTable& table, std::u16string_view text, int32_t charSize,
-                       bool lineBreakFlag, TEncodeMode mode = emLongestMatch);
+                       bool lineBreakFlag, TEncodeMode mode = emLongestMatch,
+                       TDroppedUnits* dropped = nullptr);
 /// Appends the encoded bytes to `out`; the padding counts from the start of what it appends.
 void EncodeTextTo(std::string& out, const TTable& table, std::u16string_view text, int32_t charSize,
-                  bool lineBreakFlag, TEncodeMode mode = emLongestMatch);
+                  bool lineBreakFlag, TEncodeMode mode = emLongestMatch,
+                  TDroppedUnits* dropped = nullptr);
+
+/// The characters of `text` at the `dropped` positions that the translator would miss: each
+/// once, in text order, a surrogate pair as one code point. Line ends are left out: without the
+/// line-break display flag they only lay out the text and are never written.
+std::u32string UnwritableCharacters(std::u16string_view text, const TDroppedUnits& dropped);
 
 }  // namespace trelvan

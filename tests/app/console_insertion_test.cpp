@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -61,6 +62,35 @@ TEST(ConsoleHooks, StartsAndShortfallsAreLinesAndProgressIsSilent) {
             u"Inserting \"Items\" string list...\n"
             u"Inserting \"\" string list...\n"
             u"\"Menu %s\" - not enough space for 11 ($B) bytes.\n");
+}
+
+TEST(ConsoleHooks, GroupReportLinesNameStringsThenRanges) {
+  TGroupInsertReport report;
+  report.groupName = u"Menu";
+  report.allInserted = false;
+  for (const auto& [number, bytes] : {std::pair{4, 1}, {5, 12}}) {
+    TStringWithoutRoom& failed = report.withoutRoom.emplace_back();
+    failed.string.listName = u"Items";
+    failed.string.number = number;
+    failed.bytes = bytes;
+  }
+  TUnwritableString& names = report.unwritable.emplace_back();
+  names.string.listName = u"Names";
+  names.string.number = 2;
+  names.characters = U"\u00E9\n\U0001F600";
+  report.ranges = {{0x100, 16, 3}, {0x12345, 1, 0}, {0x80, 0, 0}, {0, 2, 2}};
+  std::u16string text;
+  for (const std::u16string& line : GroupReportLines(report)) text += line + u"\n";
+  EXPECT_EQ(text,
+            u"\"Items\" string 4 found no room (1 byte).\n"
+            u"\"Items\" string 5 found no room (12 bytes).\n"
+            u"\"Names\" string 2: no code in the table for \u00E9 (U+00E9), U+000A, "
+            u"\U0001F600 (U+1F600).\n"
+            u"\"Menu\" $0100-$010F: 3 of 16 bytes used, 13 free.\n"
+            u"\"Menu\" $12345-$12345: 0 of 1 byte used, 1 free.\n"
+            u"\"Menu\" $0080-$0080: 0 of 0 bytes used, 0 free.\n"
+            u"\"Menu\" $0000-$0001: 2 of 2 bytes used, 0 free.\n");
+  EXPECT_TRUE(GroupReportLines(TGroupInsertReport{}).empty());
 }
 
 // The whole run, through the real program, on a project written with the real writer.
@@ -196,13 +226,16 @@ const std::string kMenuPasses =
     "Inserting \"\" string list...\n"
     "Inserting \"\" string list...\n";
 
+// After the group: both texts (6 and 3 bytes) in its one range.
+const std::string kMenuFitted = "\"Menu\" $0040-$004F: 9 of 16 bytes used, 7 free.\n";
+
 TEST_F(ConsoleInsertionRun, EverythingFitsRewritesRangesAndPointersOnly) {
   const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
   const fs::path project = WriteProject({}, destination);
 
   const auto result = Run(project);
 
-  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses);
+  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + kMenuFitted);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(folder_.ReadFile("out.rom"), FittedRom());
   EXPECT_EQ(folder_.ReadFile("game.rom"), SourceRom()) << "the source ROM is only read";
@@ -226,7 +259,7 @@ TEST_F(ConsoleInsertionRun, LargeProjectRunsLikeASmallOne) {
 
   const auto result = Run(project);
 
-  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses);
+  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + kMenuFitted);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(folder_.ReadFile("out.rom"), FittedRom());
 }
@@ -234,8 +267,12 @@ TEST_F(ConsoleInsertionRun, LargeProjectRunsLikeASmallOne) {
 TEST_F(ConsoleInsertionRun, TextThatDoesNotFitIsReportedWithItsSizeAndTheRestIsWritten) {
   // 20 letters and the end code: 21 bytes; 10 letters: 11. The short second string fits.
   const std::pair<std::u16string, std::string> cases[] = {
-      {u"ABCDEFGHIJKLMNOPQRST/FF", "\"Menu\" - not enough space for 21 ($15) byte.\n"},
-      {u"ABCDEFGHIJ/FF", "\"Menu\" - not enough space for 11 ($B) bytes.\n"},
+      {u"ABCDEFGHIJKLMNOPQRST/FF",
+       "\"Menu\" - not enough space for 21 ($15) byte.\n"
+       "\"Items\" string 1 found no room (21 byte).\n"},
+      {u"ABCDEFGHIJ/FF",
+       "\"Menu\" - not enough space for 11 ($B) bytes.\n"
+       "\"Items\" string 1 found no room (11 bytes).\n"},
   };
   for (const auto& [tooLong, line] : cases) {
     SCOPED_TRACE(line);
@@ -247,7 +284,8 @@ TEST_F(ConsoleInsertionRun, TextThatDoesNotFitIsReportedWithItsSizeAndTheRestIsW
 
     const auto result = Run(project);
 
-    EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + line);
+    EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + line +
+                                 "\"Menu\" $0040-$0043: 3 of 4 bytes used, 1 free.\n");
     EXPECT_EQ(result.exitCode, 1);
     std::string expected = DestinationRom();
     Put(expected, 2, std::string("\x40\x00", 2));  // the first pointer keeps its old value
@@ -264,7 +302,8 @@ TEST_F(ConsoleInsertionRun, DestinationShorterThanTheHighestRangeGrowsWithZeros)
 
   const auto result = Run(project);
 
-  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses);
+  EXPECT_EQ(result.output,
+            Loaded(project) + kMenuPasses + "\"Menu\" $0048-$0057: 9 of 16 bytes used, 7 free.\n");
   EXPECT_EQ(result.exitCode, 0);
   std::string expected = DestinationRom().substr(0, 0x30) + std::string(0x28, '\0');
   Put(expected, 0, std::string("\x48\x00\x4E\x00", 4));
@@ -336,8 +375,8 @@ TEST_F(ConsoleInsertionRun, DestinationThatCannotBeWrittenStaysAsItWas) {
 
   const auto result = Run(project);
 
-  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + "Unable to insert text to \"" +
-                               destination.string() + "\".\n");
+  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + kMenuFitted +
+                               "Unable to insert text to \"" + destination.string() + "\".\n");
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(folder_.ReadFile(name), DestinationRom());
   EXPECT_EQ(FolderEntries(), entries) << "no temporary file may stay behind";
@@ -374,7 +413,7 @@ TEST_F(ConsoleInsertionRun, RangesOutsideAnyImageAreSkippedWithALine) {
                 "\"Menu\" - insert range at -8 (16 bytes) lies outside the ROM image; skipped.\n"
                 "\"Menu\" - insert range at 2147483632 (256 bytes) lies outside the ROM image; "
                 "skipped.\n" +
-                kMenuPasses);
+                kMenuPasses + kMenuFitted);
   EXPECT_EQ(result.exitCode, 0);
   // Bytes 04h-07h, inside the first range's reach, keep their EEh; the file does not grow.
   EXPECT_EQ(folder_.ReadFile("out.rom"), FittedRom());
@@ -410,8 +449,8 @@ TEST_F(ConsoleInsertionRun, PatchIsWrittenAfterTheRom) {
 
     const auto result = Run(project, {"--patch", patch.string()});
 
-    EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + "Writing patch \"" + patch.string() +
-                                 "\"... Done.\n");
+    EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + kMenuFitted + "Writing patch \"" +
+                                 patch.string() + "\"... Done.\n");
     EXPECT_EQ(result.exitCode, 0);
     const std::string written = folder_.ReadFile("out.rom");
     EXPECT_NE(written, DestinationRom());
@@ -467,8 +506,8 @@ TEST_F(ConsoleInsertionRun, PatchThatCannotBeWrittenFailsAfterTheRom) {
 
   const auto result = Run(project, {"--patch", patch});
 
-  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + "Writing patch \"" + patch +
-                               "\"... Failed: Cannot write \"" + patch + "\".\n");
+  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + kMenuFitted + "Writing patch \"" +
+                               patch + "\"... Failed: Cannot write \"" + patch + "\".\n");
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_NE(folder_.ReadFile("out.rom"), DestinationRom()) << "the ROM is written first";
 }
@@ -509,6 +548,81 @@ TEST_F(ConsoleInsertionRun, FewestBytesSwitchReachesTheEncoder) {
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(folder_.ReadFile("out.rom").substr(0x40, text.size()), text);
   }
+}
+
+// Characters without a code are still left out, but every string that had some is named, each
+// character once with its code point, and the run ends with 1 although everything fitted.
+TEST_F(ConsoleInsertionRun, CharactersWithoutACodeAreNamedPerStringAndEndTheRunWithOne) {
+  struct TCase {
+    std::u16string first;
+    std::u16string second;
+    std::string lines;
+    std::string written;  // from 40h, the first text then the second
+    size_t firstLength;
+  };
+  const TCase cases[] = {
+      {u"A\u00E9B~A/FF", u"HI/FF",
+       "\"Items\" string 1: no code in the table for \u00E9 (U+00E9), ~ (U+007E).\n"
+       "\"Menu\" $0040-$004F: 7 of 16 bytes used, 9 free.\n",
+       "ABA\xFFHI\xFF", 4},
+      {u"H~I~/FF", u"\tHI\U0001F600\tx/FF",
+       "\"Items\" string 1: no code in the table for ~ (U+007E).\n"
+       "\"Items\" string 2: no code in the table for U+0009, \U0001F600 (U+1F600), x (U+0078).\n"
+       "\"Menu\" $0040-$004F: 6 of 16 bytes used, 10 free.\n",
+       "HI\xFFHI\xFF", 3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
+    TSetup setup;
+    setup.first = c.first;
+    setup.second = c.second;
+    const fs::path project = WriteProject(setup, destination);
+
+    const auto result = Run(project);
+
+    EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + c.lines);
+    EXPECT_EQ(result.exitCode, 1);
+    // The bytes are what the encoder always wrote: the characters left out, nothing else.
+    std::string expected = DestinationRom();
+    Put(expected, 0, std::string{'\x40', '\0', static_cast<char>(0x40 + c.firstLength), '\0'});
+    Put(expected, 0x40, c.written + std::string(16 - c.written.size(), '\0'));
+    EXPECT_EQ(folder_.ReadFile("out.rom"), expected);
+  }
+}
+
+TEST_F(ConsoleInsertionRun, EveryRangeGetsALineInRangeOrderEvenWhenEmpty) {
+  const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
+  TSetup setup;
+  // First fit in range order: the one byte at 50h is too small for either text.
+  setup.ranges = {{0x50, 1}, {0x40, 0x10}, {0x58, 0}};
+  const fs::path project = WriteProject(setup, destination);
+
+  const auto result = Run(project);
+
+  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses +
+                               "\"Menu\" $0050-$0050: 0 of 1 byte used, 1 free.\n" + kMenuFitted +
+                               "\"Menu\" $0058-$0058: 0 of 0 bytes used, 0 free.\n");
+  EXPECT_EQ(result.exitCode, 0);
+  std::string expected = FittedRom();
+  Put(expected, 0x50, std::string(1, '\0'));
+  EXPECT_EQ(folder_.ReadFile("out.rom"), expected);
+}
+
+TEST_F(ConsoleInsertionRun, GroupWithoutRangesNamesEveryStringAndPrintsNoRangeLine) {
+  const fs::path destination = folder_.WriteFile("out.rom", DestinationRom());
+  TSetup setup;
+  setup.ranges = {};
+  const fs::path project = WriteProject(setup, destination);
+
+  const auto result = Run(project);
+
+  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses +
+                               "\"Menu\" - not enough space for 9 ($9) bytes.\n"
+                               "\"Items\" string 1 found no room (6 bytes).\n"
+                               "\"Items\" string 2 found no room (3 bytes).\n");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(folder_.ReadFile("out.rom"), DestinationRom());
 }
 
 TEST(ConsoleInsertionLibraries, NoPluginFolderFailsBeforeTheProject) {
@@ -603,6 +717,64 @@ TEST(ConsoleInsertionDemo, DemoInsertsEveryStringWherePointersAndListsLead) {
       ASSERT_EQ(written[i], source[i]) << "byte " << i << " is not text";
     }
   }
+}
+
+// In a list without pointers the entries follow each other: a long first item pushes the later
+// ones past the end of the range, and each one cut is named.
+TEST(ConsoleInsertionDemo, ItemsCutFromAListWithoutPointersAreNamedOneByOne) {
+  const fs::path demo = TRELVAN_DEMO_DIR;
+  TempFolder folder;
+  for (const char* name : {"demo.tpx", "demo.rom", "demo_translated.rom"})
+    fs::copy_file(demo / name, folder.path() / name);
+  const fs::path projectFile = folder.path() / "demo.tpx";
+  std::string expected;
+  {
+    const TStandardPlugins plugins;
+    test::RecordingSinks quiet;
+    TProject project;
+    ASSERT_TRUE(ReadProjectFile(project, FromUtf8(projectFile.string()), false));
+    TGroup& items = *project.tpGroups.ItemAt(1);
+    TPointerTable& list = *items.grPtrTables.First();
+    list.ptPointers.First()->pnStrings.First()->stNew = std::u16string(400, u'A') + u"/FF";
+    ASSERT_TRUE(WriteProjectArchive(project));
+
+    // The entries' ends, one after another from the start of the range.
+    const TBlock& range = *items.grBlocks.First();
+    const int64_t end = int64_t{range.blStart} + range.blCount;
+    int64_t at = range.blStart;
+    int32_t missing = 0;
+    int32_t fitted = 0;
+    int32_t number = 0;
+    std::string cut;
+    for (const TPointer& pointer : list.ptPointers) {
+      const auto size =
+          static_cast<int32_t>(EncodeText(*pointer.pnTable2, pointer.pnStrings.First()->stNew, 1,
+                                          LineBreakDisplayFlag(project.tpFlags))
+                                   .size());
+      ++number;
+      if (at + size > end) {
+        missing += size;
+        cut += "\"Item names\" string " + std::to_string(number) + " found no room (" +
+               std::to_string(size) + " bytes).\n";
+      } else {
+        fitted += size;
+      }
+      at += size;
+    }
+    ASSERT_GT(number - 1, static_cast<int32_t>(std::count(cut.begin(), cut.end(), '\n')))
+        << "the first item fits and pushes later ones out";
+    ASSERT_GT(missing, 0) << "the long item must push some out";
+    expected = ToUtf8(NotEnoughSpaceLine(u"Items", missing)) + "\n" + cut +
+               "\"Items\" $4000-$41FF: " + std::to_string(fitted) + " of 512 bytes used, " +
+               std::to_string(512 - fitted) + " free.\n";
+  }
+
+  const auto result = RunProgram(kProgram, {"-i", projectFile.string()}, "", kNoDisplay);
+
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  EXPECT_NE(result.output.find("Inserting \"\" string list...\n" + expected), std::string::npos)
+      << expected << "----\n"
+      << result.output;
 }
 #endif
 
