@@ -6,10 +6,11 @@
 # plugin_host insert_engine dictionary
 # New inputs go to build-fuzz/corpus/TARGET, findings to build-fuzz/findings/TARGET; the seeds
 # in fuzz/seeds and tests/data are only read. Prints "TARGET: N execs, M execs/s" per run and
-# fails on the first finding. TRELVAN_JOBS sets the build jobs (2 by default).
+# fails on the first finding. TRELVAN_JOBS sets the build jobs (2 by default). TRELVAN_FUZZ_BUILD
+# names another build folder configured with TRELVAN_FUZZ (the test command's sanitizer build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build-fuzz
+build=${TRELVAN_FUZZ_BUILD:-$root/build-fuzz}
 target=${1:?usage: fuzz.sh TARGET|all SECONDS}
 seconds=${2:?usage: fuzz.sh TARGET|all SECONDS}
 shift 2

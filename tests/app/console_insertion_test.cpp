@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/console_hooks.h"
+#include "common/demo_project.h"
 #include "common/recording_sinks.h"
 #include "common/run_program.h"
 #include "common/temp_folder.h"
@@ -251,8 +252,8 @@ TEST_F(ConsoleInsertionRun, LargeProjectRunsLikeASmallOne) {
   for (int code = 0x8000; code < 0x8000 + 12000; ++code) {
     std::u16string text;
     for (int i = 0; i < 10; ++i) text += static_cast<char16_t>(letter(random));
-    setup.extraChars.emplace_back(std::string{static_cast<char>(code >> 8), static_cast<char>(code)},
-                                  text);
+    setup.extraChars.emplace_back(
+        std::string{static_cast<char>(code >> 8), static_cast<char>(code)}, text);
   }
   const fs::path project = WriteProject(setup, destination);
   ASSERT_GT(fs::file_size(project), 64u * 1024) << "too small to be started again";
@@ -638,7 +639,7 @@ TEST(ConsoleInsertionLibraries, NoPluginFolderFailsBeforeTheProject) {
   EXPECT_EQ(result.exitCode, 2);
 }
 
-#ifdef TRELVAN_DEMO_DIR
+#ifdef TRELVAN_DEMO_GENERATOR
 /// The standard plug-ins as the current list, for reading a project in this process.
 class TStandardPlugins final {
  public:
@@ -658,10 +659,8 @@ class TStandardPlugins final {
 };
 
 TEST(ConsoleInsertionDemo, DemoInsertsEveryStringWherePointersAndListsLead) {
-  const fs::path demo = TRELVAN_DEMO_DIR;
   TempFolder folder;
-  for (const char* name : {"demo.tpx", "demo.rom", "demo_translated.rom"})
-    fs::copy_file(demo / name, folder.path() / name);
+  test::WriteDemoProject(folder.path());
   const fs::path projectFile = folder.path() / "demo.tpx";
 
   const auto result = RunProgram(kProgram, {"-i", projectFile.string()}, "", kNoDisplay);

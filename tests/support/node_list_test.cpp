@@ -148,8 +148,10 @@ TEST(NodeList, MovingANodeFromOneListToAnotherLeavesBothConsistent) {
 }
 
 TEST(NodeList, ClearFreesEveryNodeNotifiesEachAndCallsChangedEvenWhenEmpty) {
-  TNodeList list;
+  // Declared before the list: its destructor clears it once more and calls the hooks.
   int changes = 0;
+  std::vector<uint32_t> removed;
+  TNodeList list;
   list.SetOnChange([&](TNode& sender) {
     EXPECT_EQ(&sender, &list);
     ++changes;
@@ -158,7 +160,6 @@ TEST(NodeList, ClearFreesEveryNodeNotifiesEachAndCallsChangedEvenWhenEmpty) {
   EXPECT_EQ(changes, 1);
 
   FilledList(list, 3);
-  std::vector<uint32_t> removed;
   list.SetOnRemove([&](TNodeList& owner, TNode& node) {
     EXPECT_EQ(&owner, &list);
     removed.push_back(node.UserTag());

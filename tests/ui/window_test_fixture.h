@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/demo_project.h"
 #include "common/temp_folder.h"
 #include "plugins/plugin_host.h"
 #include "support/utf.h"
@@ -22,15 +23,15 @@ namespace trelvan::ui::test {
 namespace fs = std::filesystem;
 using C = TCommand;
 
-/// A window over a copy of the demo project, with its own settings file and the standard
+/// A window over a freshly generated demo project, with its own settings file and the standard
 /// plug-ins; every message box is answered by `answer`.
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetPluginProgramFolder(FromUtf8(TRELVAN_BIN_DIR "/"));
     LoadPlugins(NewCurrentPlugins());
-    for (const char* name : {"demo.rom", "demo.tbl", "demo.tpx", "demo_translated.rom"})
-      fs::copy_file(fs::path(TRELVAN_DEMO_DIR) / name, folder_.path() / name);
+    trelvan::test::WriteDemoProject(folder_.path());
+    if (HasFatalFailure()) return;
     previousAnswerer_ = SetMessageBoxAnswerer([this](TLocMessageForm& box) {
       boxes_.push_back(box.Message()->text());
       return answer_;
