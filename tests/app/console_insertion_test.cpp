@@ -721,10 +721,8 @@ TEST(ConsoleInsertionDemo, DemoInsertsEveryStringWherePointersAndListsLead) {
 // In a list without pointers the entries follow each other: a long first item pushes the later
 // ones past the end of the range, and each one cut is named.
 TEST(ConsoleInsertionDemo, ItemsCutFromAListWithoutPointersAreNamedOneByOne) {
-  const fs::path demo = TRELVAN_DEMO_DIR;
   TempFolder folder;
-  for (const char* name : {"demo.tpx", "demo.rom", "demo_translated.rom"})
-    fs::copy_file(demo / name, folder.path() / name);
+  test::WriteDemoProject(folder.path());
   const fs::path projectFile = folder.path() / "demo.tpx";
   std::string expected;
   {
