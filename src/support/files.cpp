@@ -134,10 +134,6 @@ void IgnoreFileSizeSignal() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-void RestoreFileSizeSignal() {
-  std::signal(SIGXFSZ, SIG_DFL);
-}
-
 std::vector<TFoundFile> FindFiles(std::u16string_view pattern, uint32_t attributes) {
   std::vector<TFoundFile> found;
   const std::u16string folder = ExtractFilePath(pattern);

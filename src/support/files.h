@@ -35,9 +35,6 @@ std::u16string ProgramFileName();
 /// writer reports it and removes its temporary file, instead of the process being killed by
 /// SIGXFSZ. Called once at start-up by each program.
 void IgnoreFileSizeSignal();
-/// Gives SIGXFSZ its default action back; for a child between fork and exec, so the programs we
-/// start do not inherit our choice. Async-signal-safe.
-void RestoreFileSizeSignal();
 
 /// Attributes of a found entry. Hidden means a name starting with a dot; system and volume
 /// label never occur on Linux but keep their bits for callers that pass them.

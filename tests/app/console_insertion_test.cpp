@@ -393,8 +393,8 @@ TEST_F(ConsoleInsertionRun, FileSizeLimitMakesTheWriteFailWithItsLine) {
   const auto result = test::RunProgramWithFileSizeLimit(kRomSize / 2, kProgram,
                                                         {"-i", project.string()}, kNoDisplay);
 
-  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + "Unable to insert text to \"" +
-                               destination.string() + "\".\n");
+  EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + kMenuFitted +
+                               "Unable to insert text to \"" + destination.string() + "\".\n");
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(folder_.ReadFile("out.rom"), DestinationRom());
   EXPECT_EQ(FolderEntries(), entries) << "no temporary file may stay behind";
@@ -478,8 +478,9 @@ TEST_F(ConsoleInsertionRun, PatchThatShortensTheRomIsWrittenWithAWarningForIps) 
 
     const auto result = Run(project, {"--patch", patch.string()});
 
-    EXPECT_EQ(result.output, Loaded(project) + kMenuPasses + "Writing patch \"" + patch.string() +
-                                 "\"... Done.\n" + warning);
+    EXPECT_EQ(result.output, Loaded(project) + kMenuPasses +
+                                 "\"Menu\" $0048-$0057: 9 of 16 bytes used, 7 free.\n" +
+                                 "Writing patch \"" + patch.string() + "\"... Done.\n" + warning);
     EXPECT_EQ(result.exitCode, 0);
     const std::string written = folder_.ReadFile("out.rom");
     ASSERT_LT(written.size(), SourceRom().size());

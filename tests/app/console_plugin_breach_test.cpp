@@ -60,6 +60,10 @@ const std::string kPasses =
     "Inserting \"Records\" string list...\n"
     "Inserting \"\" string list...\n"
     "Inserting \"\" string list...\n";
+// Only the layout with pointers has an insert range to report on.
+std::string RangeUse(bool withPointers) {
+  return withPointers ? "\"Menu\" $0020-$003F: 12 of 32 bytes used, 20 free.\n" : "";
+}
 
 // The source with each record replaced by its translation padded to the slot.
 std::string InsertedRom() {
@@ -85,7 +89,8 @@ TEST_F(ConsolePluginBreach, PluginThatKeepsItsContractInsertsEveryRecord) {
 
     const auto result = Run(project, "");
 
-    EXPECT_EQ(result.output, LoadingLine(project) + "Done.\nInserting text...\n" + kPasses);
+    EXPECT_EQ(result.output, LoadingLine(project) + "Done.\nInserting text...\n" + kPasses +
+                                 RangeUse(withPointers));
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(folder_.ReadFile("out.rom"),
               withPointers ? InsertedThroughPointers() : InsertedRom());
@@ -140,7 +145,7 @@ TEST_F(ConsolePluginBreach, UnreadableStringsKeepTheirTranslationAndCountAsAShor
                 LoadingLineEndedBy(project, "Plugin 'breach.tpl' " + gave + " for the " +
                                                 layout.last + " of 'Records' (text at $18): " +
                                                 problem + ". Its 1 translation is kept.") +
-                    "Done.\nInserting text...\n" + kPasses);
+                    "Done.\nInserting text...\n" + kPasses + RangeUse(layout.withPointers));
       EXPECT_EQ(result.exitCode, 1);
       EXPECT_EQ(folder_.ReadFile("out.rom"),
                 layout.withPointers ? InsertedThroughPointers() : InsertedRom());

@@ -510,7 +510,7 @@ TEST(InsertEngine, DataLongerThanItsFixedSlotEndsTheRunBeforeAnythingIsWritten) 
   };
   const SlotCase cases[] = {
       {1,
-       "Plugin 'nonsense.tpl' returned unusable data for the pointer at $30 of 'Records': "
+       "Plugin 'nonsense.tpl' returned unusable data for the entry at $30 of 'Records': "
        "GetData returned 2 bytes for a slot of 1."},
       {2, nullptr},
   };

@@ -2,12 +2,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QStringListModel>
 #include <QTabBar>
 #include <QTextEdit>
@@ -20,7 +20,7 @@
 #include "model/project_lifecycle.h"
 #include "plugins/plugin_host.h"
 #include "pointers/near_data_reread.h"
-#include "support/files.h"
+#include "support/detached_process.h"
 #include "support/format.h"
 #include "support/paths.h"
 #include "support/sinks.h"
@@ -420,12 +420,9 @@ void TMainForm::RunRom(bool destination) {
   if (emulator.isEmpty() || !QFileInfo(emulator).isFile()) return;
   const QString rom = ToQString(destination ? project->tpDestinationROM : project->tpSourceROM);
   // The ROM path is the program's single argument, never parsed by a shell.
-  QProcess process;
-  process.setProgram(emulator);
-  process.setArguments({rom});
-  process.setWorkingDirectory(QFileInfo(emulator).absolutePath());
-  process.setChildProcessModifier(RestoreFileSizeSignal);
-  process.startDetached();
+  StartDetachedProcess(QFile::encodeName(emulator).toStdString(),
+                       {QFile::encodeName(rom).toStdString()},
+                       QFile::encodeName(QFileInfo(emulator).absolutePath()).toStdString());
 }
 
 }  // namespace trelvan::ui
