@@ -5,6 +5,7 @@
 #include "loc/message_table.h"
 #include "loc/number_text.h"
 #include "support/format.h"
+#include "support/utf.h"
 
 namespace trelvan {
 namespace {
@@ -13,12 +14,6 @@ std::u16string ByteUnit(int32_t count) {
   // BytesCount2 is the form for 2-4, BytesCount3 the one for 5 and up.
   return PluralForm(count, GetMessageText(msg::BytesCount1), GetMessageText(msg::BytesCount3),
                     GetMessageText(msg::BytesCount2));
-}
-
-std::u16string CodePointText(char32_t c) {
-  if (c < 0x10000) return std::u16string(1, static_cast<char16_t>(c));
-  c -= 0x10000;
-  return {static_cast<char16_t>(0xD800 + (c >> 10)), static_cast<char16_t>(0xDC00 + (c & 0x3FF))};
 }
 
 bool IsControl(char32_t c) {
@@ -31,10 +26,13 @@ std::u16string CharacterList(const std::u32string& characters) {
   for (const char32_t c : characters) {
     if (!list.empty()) list += u", ";
     const auto code = static_cast<int64_t>(c);
-    if (IsControl(c))
+    if (IsControl(c)) {
       list += FormatW(u"U+%.4x", {code});
-    else
-      list += FormatW(u"%s (U+%.4x)", {CodePointText(c), code});
+      continue;
+    }
+    std::u16string shown;
+    AppendUtf16(shown, c);
+    list += FormatW(u"%s (U+%.4x)", {shown, code});
   }
   return list;
 }

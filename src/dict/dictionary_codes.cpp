@@ -27,17 +27,6 @@ TTableItem* FindByCode(const TTable& table, const std::string& code) {
   return nullptr;
 }
 
-bool HoldsLoneSurrogate(std::u16string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (SplitsSurrogatePair(text, i + 1)) {
-      ++i;
-    } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // The text the entry of one dictionary string gets; empty removes the entry. A word the table
 // reader would drop as damaged on the next load (U+FFFD, or a lone surrogate, which is saved as
 // something else) is refused instead of written.
@@ -46,7 +35,8 @@ std::u16string EntryText(const TProject& project, const TPointer& pointer, const
   const TTable* textTable = pointer.pnTable2 ? pointer.pnTable2 : pointer.pnTable1;
   std::u16string text =
       textTable ? WithoutTerminatorEscape(project, pointer, textTable, string.stNew) : u"";
-  refused = text.find(u'\uFFFD') != std::u16string::npos || HoldsLoneSurrogate(text);
+  refused = text.find(u'\uFFFD') != std::u16string::npos ||
+            FindLoneSurrogate(text) != std::u16string::npos;
   if (refused) text.clear();
   return text;
 }

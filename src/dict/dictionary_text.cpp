@@ -24,15 +24,22 @@ int32_t BlankCodeEscapes(std::u16string& text) {
   return blanked;
 }
 
+size_t FindLoneSurrogate(std::u16string_view text, size_t from) {
+  for (size_t i = from; i < text.size(); ++i) {
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+      ++i;
+    else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i]))
+      return i;
+  }
+  return std::u16string_view::npos;
+}
+
 int32_t BlankLoneSurrogates(std::u16string& text) {
   int32_t blanked = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      ++i;
-    } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
-      text[i] = u'\t';
-      ++blanked;
-    }
+  for (size_t i = FindLoneSurrogate(text); i != std::u16string::npos;
+       i = FindLoneSurrogate(text, i + 1)) {
+    text[i] = u'\t';
+    ++blanked;
   }
   return blanked;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/project.h"
+#include "support/utf.h"
 
 namespace trelvan {
 
@@ -14,18 +15,14 @@ inline bool IsWordSeparator(char16_t c) {
   return c == 0 || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-inline bool IsHighSurrogate(char16_t c) {
-  return c >= 0xD800 && c <= 0xDBFF;
-}
-inline bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 /// True when `at` falls between the two halves of a surrogate pair: no word may start or end
 /// there.
 inline bool SplitsSurrogatePair(std::u16string_view text, size_t at) {
   return at > 0 && at < text.size() && IsHighSurrogate(text[at - 1]) && IsLowSurrogate(text[at]);
 }
+
+/// The first surrogate from `from` on that is not half of a pair, or npos.
+size_t FindLoneSurrogate(std::u16string_view text, size_t from = 0);
 
 /// Replaces every surrogate that is not half of a pair by a TAB, so that no word holds one: a
 /// TBL file cannot keep it. Returns how many it replaced.

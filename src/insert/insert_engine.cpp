@@ -82,6 +82,7 @@ class TGroupInsertion final {
   int32_t PointerCount() const { return static_cast<int32_t>(entries_.size()); }
 
   bool Run(TGroupInsertReport* report) {
+    reporting_ = report != nullptr;
     const int32_t n = PointerCount();
     newOffsets_.assign(n, -1);
     ReserveFixedAndWriteNearData();
@@ -163,7 +164,7 @@ class TGroupInsertion final {
       SetVariables(table);
       NotifyPtrTableStarted(table.ptName, table.ptPointers.Count());
       for (TPointer& pointer : table.ptPointers) {
-        data_.Append(DataOf(table, pointer, &unwritable));
+        data_.Append(DataOf(table, pointer, reporting_ ? &unwritable : nullptr));
         for (size_t k = 0; k < unwritable.size(); ++k)
           if (!unwritable[k].empty())
             unwritable_.push_back({i, static_cast<int32_t>(k), std::move(unwritable[k])});
@@ -331,7 +332,13 @@ class TGroupInsertion final {
   }
 
   void Occupy(int64_t at, int64_t length) {
-    if (at >= 0) occupied_.emplace_back(at, length);
+    if (!reporting_ || at < 0) return;
+    // Text mostly goes in one piece after another: one span then covers a whole run of it.
+    if (!occupied_.empty() && occupied_.back().first + occupied_.back().second == at) {
+      occupied_.back().second += length;
+      return;
+    }
+    occupied_.emplace_back(at, length);
   }
 
   /// The string `k` of the pointer with global index `i`, as the string list numbers it.
@@ -399,7 +406,8 @@ class TGroupInsertion final {
   std::vector<TFailure> failures_;       ///< data that found no room, in the order it failed
   std::vector<TUnwritable> unwritable_;  ///< in global order
   std::vector<TNoRoom> withoutRoom_;
-  TOccupied occupied_;  ///< where text, second pointers and padding went
+  TOccupied occupied_;  ///< where text, second pointers and padding went, when reporting
+  bool reporting_ = false;
   bool allInserted_ = true;
   bool textDirectOverflow_ = false;
   int64_t textDirectMissing_ = 0;

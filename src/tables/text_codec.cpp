@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "support/utf.h"
 #include "tables/encode_walk.h"
 #include "tables/fewest_bytes.h"
 #include "tables/output_cursor.h"
@@ -107,9 +108,9 @@ std::u32string UnwritableCharacters(std::u16string_view text, const TDroppedUnit
     if (i >= text.size() || text[i] == u'\r' || text[i] == u'\n') continue;
     char32_t c = text[i];
     // Both halves of a pair are dropped together: no table entry holds half a character.
-    if (c >= 0xD800 && c <= 0xDBFF && k + 1 < dropped.size() && dropped[k + 1] == i + 1 &&
-        i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    if (IsHighSurrogate(text[i]) && k + 1 < dropped.size() && dropped[k + 1] == i + 1 &&
+        i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      c = CodePointOfPair(text[i], text[i + 1]);
       ++k;
     }
     if (characters.find(c) == std::u32string::npos) characters += c;

@@ -2,8 +2,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QListView>
@@ -20,7 +18,6 @@
 #include "model/project_lifecycle.h"
 #include "plugins/plugin_host.h"
 #include "pointers/near_data_reread.h"
-#include "support/detached_process.h"
 #include "support/format.h"
 #include "support/paths.h"
 #include "support/sinks.h"
@@ -394,35 +391,6 @@ void TMainForm::MenuHelpPluginsActionExecute() {
   if (!CurrentPlugins()) return;
   TLibraryDialog dialog(this);
   ExecLibraryDialog(dialog);
-}
-
-void TMainForm::MenuProjectEmulatorSelectActionExecute() {
-  TProject* project = ShownProject();
-  if (!project) return;
-  messageArea_->ClearAndHide();
-  // Emulators here are programs of any name; the Windows filter stays offered second.
-  const QString filter = ToQString(GetMessageText(msg::AnyFilesFilter)) + QLatin1Char('|') +
-                         ToQString(GetMessageText(msg::ExeFilesFilter));
-  const QString chosen =
-      fileDialogs_->OpenFileName(TFileKind::Program, {}, filter, ToQString(project->tpEmulator));
-  if (chosen.isEmpty()) return;
-  project->tpEmulator = FromQString(chosen);
-  SetSaved(project, false);
-}
-
-void TMainForm::RunRom(bool destination) {
-  TProject* project = ShownProject();
-  if (!project) return;
-  messageArea_->ClearAndHide();
-  if (project->tpEmulator.empty() || !QFileInfo(ToQString(project->tpEmulator)).isFile())
-    MenuProjectEmulatorSelectActionExecute();
-  const QString emulator = ToQString(project->tpEmulator);
-  if (emulator.isEmpty() || !QFileInfo(emulator).isFile()) return;
-  const QString rom = ToQString(destination ? project->tpDestinationROM : project->tpSourceROM);
-  // The ROM path is the program's single argument, never parsed by a shell.
-  StartDetachedProcess(QFile::encodeName(emulator).toStdString(),
-                       {QFile::encodeName(rom).toStdString()},
-                       QFile::encodeName(QFileInfo(emulator).absolutePath()).toStdString());
 }
 
 }  // namespace trelvan::ui
