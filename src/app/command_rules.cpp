@@ -97,8 +97,11 @@ bool EditCommand(TCommand command, const TCommandState& state) {
       return RuleLoad(state);
     case TCommand::MenuEditSave:
       return RuleSave(state);
+    // A field with its own typing history undoes that first; the project's history otherwise.
     case TCommand::MenuEditUndo:
-      return EditableText(state) && text.canUndo;
+      return (EditableText(state) && text.canUndo) || state.projectCanUndo;
+    case TCommand::MenuEditRedo:
+      return (EditableText(state) && text.canRedo) || state.projectCanRedo;
     case TCommand::MenuEditCut:
       if (text.exists) return !text.readOnly && text.hasSelection;
       return IsCommandEnabled(TCommand::MenuEditSave, state);
@@ -231,6 +234,7 @@ bool IsCommandEnabled(TCommand command, const TCommandState& state) {
     case TCommand::MenuEditLoad:
     case TCommand::MenuEditSave:
     case TCommand::MenuEditUndo:
+    case TCommand::MenuEditRedo:
     case TCommand::MenuEditCut:
     case TCommand::MenuEditCopy:
     case TCommand::MenuEditPaste:

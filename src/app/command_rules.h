@@ -22,6 +22,7 @@ enum class TCommand : int32_t {
   MenuEditLoad,
   MenuEditSave,
   MenuEditUndo,
+  MenuEditRedo,
   MenuEditCut,
   MenuEditCopy,
   MenuEditPaste,
@@ -91,6 +92,7 @@ struct TTextControlState {
   bool hasSelection = false;
   bool hasText = false;
   bool canUndo = false;
+  bool canRedo = false;
 };
 
 /// A snapshot of everything the enabling rules read; the window fills it when it is idle.
@@ -98,6 +100,8 @@ struct TCommandState {
   TFocus focus = TFocus::Other;
   TTextControlState text;  ///< the active text control (read-only ones included)
   bool clipboardHasText = false;
+  bool projectCanUndo = false;  ///< the shown project's history has a step to undo
+  bool projectCanRedo = false;
 
   // Tree
   TNodeKind treeNodeKind = TNodeKind::None;  ///< kind of the selected node, None without one

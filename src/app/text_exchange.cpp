@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/string_blocks.h"
-#include "app/translation_edit.h"
 #include "app/tree_additions.h"
 #include "app/tree_clearing.h"
 #include "exchange/pointer_positions.h"
@@ -18,6 +17,7 @@
 #include "tables/external_table_file.h"
 #include "tables/table_items.h"
 #include "tables/tbl_file.h"
+#include "workspace/translation_edit.h"
 
 namespace trelvan {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/translation_edit.h"
 #include "model/string_codec.h"
 #include "support/upper_case.h"
+#include "workspace/translation_edit.h"
 
 namespace trelvan {
 namespace {

@@ -1,9 +1,9 @@
 #include "app/tree_clearing.h"
 
-#include "app/translation_edit.h"
 #include "app/tree_removal.h"
 #include "model/record_removal.h"
 #include "tables/table_items.h"
+#include "workspace/translation_edit.h"
 
 namespace trelvan {
 namespace {

@@ -37,6 +37,10 @@ TMainActions::TMainActions(QWidget* window) : QObject(window) {
     action->setObjectName(QString::fromUtf8(info.actionName));
     LocText(action, CaptionKey(info), FromUtf8(info.caption));
     if (*info.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(info.shortcut)));
+    // Redo answers to both keys translators know from other programs.
+    if (info.command == C::MenuEditRedo)
+      action->setShortcuts(
+          {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     // The status bar shows the description; tooltips show the caption and its shortcut.
     if (*info.hint) LocHint(action, HintKey(info), FromUtf8(info.hint));
     const QIcon icon = CommandIcon(info.command);
@@ -76,8 +80,8 @@ void TMainActions::BuildMenus(QMenuBar* menuBar, const std::vector<QAction*>& re
   file->addAction(Action(C::MenuFileExit));
 
   QMenu* edit = AddMenu(menuBar, u"MenuEdit", u"&Edit");
-  FillMenu(edit, {C::MenuEditLoad, C::MenuEditSave, kSeparator, C::MenuEditUndo, kSeparator,
-                  C::MenuEditCut, C::MenuEditCopy, C::MenuEditPaste, kSeparator,
+  FillMenu(edit, {C::MenuEditLoad, C::MenuEditSave, kSeparator, C::MenuEditUndo, C::MenuEditRedo,
+                  kSeparator, C::MenuEditCut, C::MenuEditCopy, C::MenuEditPaste, kSeparator,
                   C::MenuEditSelectAll, kSeparator, C::MenuEditClear});
 
   QMenu* search = AddMenu(menuBar, u"MenuSearch", u"&Search");
@@ -139,6 +143,8 @@ void TMainActions::BuildToolBar(QToolBar* toolBar) const {
                                            C::MenuProjectGroupTextReset,
                                            kSeparator,
                                            C::MenuEditUndo,
+                                           C::MenuEditRedo,
+                                           C::MenuEditRedo,
                                            kSeparator,
                                            C::MenuEditCut,
                                            C::MenuEditCopy,

@@ -88,6 +88,7 @@ TMainForm::TMainForm(std::filesystem::path settingsFile, QWidget* parent)
   localizer_ = new TLocalizer(this);
   fileDialogs_ = std::make_unique<TFileDialogs>(this);
   fileNameQuestions_ = std::make_unique<TWindowFileNameQuestions>(*fileDialogs_);
+  workspace_.SetHistoryChanged([this](TProject& project) { ShowSavedMark(project); });
   CreateComponents();
   CreateMenusAndToolBar();
   ConnectProjectTree();

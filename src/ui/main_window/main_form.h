@@ -18,6 +18,7 @@
 #include "tables/text_codec.h"
 #include "ui/dialogs/search_dialogs.h"
 #include "ui/main_window/window_selection.h"
+#include "workspace/workspace.h"
 
 class QAction;
 class QActionGroup;
@@ -56,7 +57,8 @@ class TMainForm final : public QMainWindow {
   ~TMainForm() override;
 
   // Projects and files
-  TProjects& OpenProjects() { return openProjects_; }
+  TProjects& OpenProjects() { return workspace_.Projects(); }
+  TWorkspace& Workspace() { return workspace_; }
   const TWindowSelection& Selection() const { return selection_; }
   bool AllSaved() const { return allSaved_; }
   void OpenFile(const QString& fileName);
@@ -69,6 +71,8 @@ class TMainForm final : public QMainWindow {
   void CloseProject();
   /// False when a save question was cancelled or a save failed; nothing is closed then.
   bool CloseAll();
+  /// Saved: the project is what its file holds. Not saved: it was changed by an edit that no
+  /// undo step takes back, so its history is forgotten.
   void SetSaved(TProject* project, bool saved);
   void AllSavedCheck();
   void AddRecent(const QString& fileName);
@@ -158,11 +162,17 @@ class TMainForm final : public QMainWindow {
   void ClearStringView();
   void TranslateMemoChanged();
   /// Shows the encoded size of the translation; its byte count, nothing without a table.
-  std::optional<int32_t> ShowEncodedSize(const TPointer& pointer, const TString& string);
+  /// The encoded size of `text` as a translation of `pointer`; none without a table.
+  std::optional<int32_t> EncodedSize(const TPointer& pointer, const std::u16string& text) const;
+  void ShowSize(std::optional<int32_t> size);
   void StepString(int step);
   void SelectOnlyRow(int row);
   void MenuSearchGotoLineExecute();
   void EditCommand(TCommand command);
+  /// Edit > Undo / Redo: the focused field's own history first, then the shown project's.
+  void UndoOrRedo(bool redo);
+  /// The Undo and Redo items name the steps they would take.
+  void ShowHistoryCaptions();
   void ClearSelectedStrings();
   std::vector<int> SelectedStringRows() const;
   void ResultListDoubleClick(const QModelIndex& index);
@@ -254,9 +264,11 @@ class TMainForm final : public QMainWindow {
   /// The encoding the settings choose, for the sizes shown and the insertion.
   TEncodeMode EncodeMode() const { return settings_.fewestBytes ? emFewestBytes : emLongestMatch; }
   int IndexOfProject(const TProject* project) const;
+  /// Shows the project's modified mark as its history left it.
+  void ShowSavedMark(TProject& project);
   void ReleaseProject(TProject* project);
 
-  TProjects openProjects_;
+  TWorkspace workspace_;
   TWindowSelection selection_;
   std::filesystem::path settingsFile_;
   TWindowSettings settings_;

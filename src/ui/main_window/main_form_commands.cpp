@@ -11,7 +11,6 @@
 #include <QTextEdit>
 
 #include "app/message_line.h"
-#include "app/translation_edit.h"
 #include "app/tree_additions.h"
 #include "exchange/project_patch.h"
 #include "loc/message_table.h"
@@ -36,6 +35,7 @@
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
 #include "ui/widgets/translate_memo.h"
+#include "workspace/translation_edit.h"
 
 namespace trelvan::ui {
 namespace {
@@ -49,18 +49,21 @@ TTextControlState TextControlState(QWidget* focus) {
     state.hasSelection = line->hasSelectedText();
     state.hasText = !line->text().isEmpty();
     state.canUndo = line->isUndoAvailable();
+    state.canRedo = line->isRedoAvailable();
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
     state.exists = true;
     state.readOnly = plain->isReadOnly();
     state.hasSelection = plain->textCursor().hasSelection();
     state.hasText = !plain->document()->isEmpty();
     state.canUndo = plain->document()->isUndoAvailable();
+    state.canRedo = plain->document()->isRedoAvailable();
   } else if (auto* rich = qobject_cast<QTextEdit*>(focus)) {
     state.exists = true;
     state.readOnly = rich->isReadOnly();
     state.hasSelection = rich->textCursor().hasSelection();
     state.hasText = !rich->document()->isEmpty();
     state.canUndo = rich->document()->isUndoAvailable();
+    state.canRedo = rich->document()->isRedoAvailable();
   }
   return state;
 }
@@ -106,10 +109,12 @@ TCommandState TMainForm::CommandState() const {
     state.treeNodeHasNext = node.row() + 1 < treeModel_->rowCount(node.parent());
   }
 
-  state.openProjectCount = openProjects_.Count();
+  state.openProjectCount = workspace_.Projects().Count();
   state.allSaved = allSaved_;
   if (const TProject* project = selection_.selectedRoot) {
     state.projectShown = true;
+    state.projectCanUndo = workspace_.CanUndo(*project);
+    state.projectCanRedo = workspace_.CanRedo(*project);
     state.projectGroupCount = project->tpGroups.Count();
     state.projectTableCount = project->tpTables.Count();
     state.projectHasSourceRom = !project->tpSourceROM.empty();
@@ -147,6 +152,7 @@ TCommandState TMainForm::CommandState() const {
 void TMainForm::UpdateCommands() {
   if (insertionRunning_) return;
   actions_->UpdateEnabling(CommandState());
+  ShowHistoryCaptions();
 }
 
 void TMainForm::Execute(TCommand command) {
@@ -248,6 +254,7 @@ void TMainForm::Execute(TCommand command) {
     case C::Export:
       return ExportBilingualCsv();
     case C::MenuEditUndo:
+    case C::MenuEditRedo:
     case C::MenuEditCut:
     case C::MenuEditCopy:
     case C::MenuEditPaste:
@@ -268,46 +275,6 @@ QWidget* TMainForm::GetEditHandle(bool checkReadOnly) const {
   return focus;
 }
 
-void TMainForm::EditCommand(TCommand command) {
-  using C = TCommand;
-  if (QWidget* control = GetEditHandle(false)) {
-    auto* line = qobject_cast<QLineEdit*>(control);
-    auto* memo = qobject_cast<QPlainTextEdit*>(control);
-    if (!line && !memo) return;
-    switch (command) {
-      case C::MenuEditUndo:
-        return line ? line->undo() : memo->undo();
-      case C::MenuEditCut:
-        return line ? line->cut() : memo->cut();
-      case C::MenuEditCopy:
-        return line ? line->copy() : memo->copy();
-      case C::MenuEditPaste:
-        return line ? line->paste() : memo->paste();
-      case C::MenuEditSelectAll:
-        return line ? line->selectAll() : memo->selectAll();
-      case C::MenuEditClear:
-        if (line) return line->del();
-        return memo->textCursor().removeSelectedText();
-      default:
-        return;
-    }
-  }
-  QWidget* focus = QApplication::focusWidget();
-  if (command == C::MenuEditClear) {
-    if (focus == groupTabs_ || focus == listTabs_) return ClearTabTranslations(focus == groupTabs_);
-    if (focus == tree_) {
-      ClearTreeNode();
-      return;
-    }
-  }
-  if (command == C::MenuEditCopy || command == C::MenuEditCut)
-    return CopyStringData(command == C::MenuEditCut);
-  if (command == C::MenuEditPaste) return PasteStringData(QGuiApplication::clipboard()->text());
-  if (focus != stringList_) return;
-  if (command == C::MenuEditSelectAll) return stringList_->selectAll();
-  if (command == C::MenuEditClear) return ClearSelectedStrings();
-}
-
 void TMainForm::ReportMessage(int kind, const QString& source, int line, bool toList,
                               const QString& text) {
   if (!toList) {
@@ -320,9 +287,10 @@ void TMainForm::ReportMessage(int kind, const QString& source, int line, bool to
 
 void TMainForm::MenuFileNewActionExecute() {
   messageArea_->ClearAndHide();
-  TProject* project = AddNewProject(openProjects_);
+  TProject* project = AddNewProject(workspace_.Projects());
+  workspace_.Loaded(*project);
   selection_.selectedData = project;
-  RefreshProjectTabs(openProjects_.Count() - 1);
+  RefreshProjectTabs(workspace_.Projects().Count() - 1);
 }
 
 void TMainForm::MenuFileOpenActionExecute() {

@@ -36,7 +36,7 @@ QString FormatMessage(int32_t index, const std::u16string& argument) {
 }  // namespace
 
 int TMainForm::IndexOfProject(const TProject* project) const {
-  return openProjects_.IndexOf(project);
+  return workspace_.Projects().IndexOf(project);
 }
 
 void TMainForm::ReleaseProject(TProject* project) {
@@ -46,7 +46,7 @@ void TMainForm::ReleaseProject(TProject* project) {
   if (stringModel_->PtrTable() && stringModel_->PtrTable()->ptGroup &&
       selection_.currentGroup == nullptr)
     stringModel_->SetPtrTable(nullptr);
-  ::trelvan::ReleaseProject(openProjects_, project);
+  workspace_.Release(project);
 }
 
 void TMainForm::OpenFile(const QString& fileName) {
@@ -58,7 +58,7 @@ void TMainForm::OpenFiles(const QStringList& files) {
   for (qsizetype i = 0; i < files.size(); ++i) {
     const std::u16string fileName = FromQString(files[i]);
     TProject* project = nullptr;
-    for (TProject& open : openProjects_) {
+    for (TProject& open : workspace_.Projects()) {
       if (SameTextW(ProjectPath(open), fileName)) project = &open;
     }
     if (project) {
@@ -72,7 +72,7 @@ void TMainForm::OpenFiles(const QStringList& files) {
       stringModel_->SetPtrTable(nullptr);
       ResetProject(*project);
     } else {
-      project = openProjects_.Add();
+      project = workspace_.Projects().Add();
     }
     if (!ReadProjectFile(*project, fileName, false, fileNameQuestions_.get())) {
       ReportMessage(mkError, {}, -1, files.size() > 1, FormatMessage(msg::LoadFileError, fileName));
@@ -80,6 +80,7 @@ void TMainForm::OpenFiles(const QStringList& files) {
       RefreshProjectTabs(projectTabs_->currentIndex());
       continue;
     }
+    workspace_.Loaded(*project);
     AddRecent(files[i]);
     if (!project->tpSaved) allSaved_ = false;
     if (i + 1 == files.size()) {
@@ -87,7 +88,8 @@ void TMainForm::OpenFiles(const QStringList& files) {
       RefreshProjectTabs(IndexOfProject(project));
     }
   }
-  if (projectTabs_->count() != openProjects_.Count()) RefreshProjectTabs(openProjects_.Count() - 1);
+  if (projectTabs_->count() != workspace_.Projects().Count())
+    RefreshProjectTabs(workspace_.Projects().Count() - 1);
 }
 
 bool TMainForm::SaveProject(TProject* project) {
@@ -114,7 +116,7 @@ bool TMainForm::SaveProject(TProject* project) {
   SetSaved(project, written);
   if (written && chosen) AddRecent(ToQString(ProjectPath(*project)));
   if (allSaved_) {
-    for (const TProject& open : openProjects_)
+    for (const TProject& open : workspace_.Projects())
       if (!open.tpSaved) allSaved_ = false;
   }
   return written;
@@ -129,7 +131,7 @@ void TMainForm::SaveProjectAs(TProject* project) {
 }
 
 void TMainForm::SaveAll() {
-  for (TProject& project : openProjects_) SaveProject(&project);
+  for (TProject& project : workspace_.Projects()) SaveProject(&project);
   allSaved_ = true;
   AllSavedCheck();
 }
@@ -148,10 +150,10 @@ void TMainForm::CloseProject() {
   if (close) {
     ReleaseProject(project);
     int index = projectTabs_->currentIndex();
-    if (index >= openProjects_.Count()) index = openProjects_.Count() - 1;
+    if (index >= workspace_.Projects().Count()) index = workspace_.Projects().Count() - 1;
     selection_ = TWindowSelection{};
     RefreshProjectTabs(index);
-    if (openProjects_.Empty()) valuePalette_->hide();
+    if (workspace_.Projects().Empty()) valuePalette_->hide();
   }
   resultModel_->setStringList({});
   AllSavedCheck();
@@ -159,7 +161,7 @@ void TMainForm::CloseProject() {
 
 bool TMainForm::CloseAll() {
   propertyGrid_->CheckValues();
-  for (TProject& project : openProjects_) {
+  for (TProject& project : workspace_.Projects()) {
     if (project.tpSaved) continue;
     const int32_t answer =
         LocMessageDlg(FormatMessage(msg::ProjectCloseConfirm, ProjectCaption(project)),
@@ -172,7 +174,7 @@ bool TMainForm::CloseAll() {
   propertyGrid_->Clear();
   treeModel_->SetProject(nullptr);
   stringModel_->SetPtrTable(nullptr);
-  openProjects_ = TProjects();
+  workspace_.ReleaseAll();
   valuePalette_->hide();
   RefreshProjectTabs(-1);
   resultModel_->setStringList({});
@@ -181,20 +183,28 @@ bool TMainForm::CloseAll() {
 
 void TMainForm::SetSaved(TProject* project, bool saved) {
   if (!project) return;
-  if (!saved) allSaved_ = false;
-  // Every keystroke marks the project; only a change of the mark touches the views.
-  if (project->tpSaved == saved) return;
-  project->tpSaved = saved;
-  const int index = IndexOfProject(project);
-  if (index >= 0 && index < projectTabs_->count())
-    projectTabs_->setTabText(
-        index, (saved ? QString() : QStringLiteral("[*]")) + ToQString(project->tpFileName));
-  if (treeModel_->Project() == project) treeModel_->ProjectCaptionChanged();
+  if (saved)
+    workspace_.MarkSaved(*project);
+  else
+    workspace_.ChangedOutsideHistory(*project);
+}
+
+void TMainForm::ShowSavedMark(TProject& project) {
+  AllSavedCheck();
+  // Every keystroke lands here; only a change of the mark touches the views.
+  const bool saved = project.tpSaved;
+  const QString caption =
+      (saved ? QString() : QStringLiteral("[*]")) + ToQString(project.tpFileName);
+  const int index = IndexOfProject(&project);
+  if (index < 0 || index >= projectTabs_->count() || projectTabs_->tabText(index) == caption)
+    return;
+  projectTabs_->setTabText(index, caption);
+  if (treeModel_->Project() == &project) treeModel_->ProjectCaptionChanged();
 }
 
 void TMainForm::AllSavedCheck() {
   allSaved_ = true;
-  for (const TProject& project : openProjects_)
+  for (const TProject& project : workspace_.Projects())
     if (!project.tpSaved) allSaved_ = false;
 }
 
@@ -228,10 +238,10 @@ void TMainForm::RefreshProjectTabs(int projectIndex) {
   {
     const QSignalBlocker blocker(projectTabs_);
     while (projectTabs_->count() > 0) projectTabs_->removeTab(0);
-    for (const TProject& project : openProjects_)
+    for (const TProject& project : workspace_.Projects())
       projectTabs_->addTab((project.tpSaved ? QString() : QStringLiteral("[*]")) +
                            ToQString(project.tpFileName));
-    projectTabs_->setCurrentIndex(projectIndex < openProjects_.Count() ? projectIndex : -1);
+    projectTabs_->setCurrentIndex(projectIndex < workspace_.Projects().Count() ? projectIndex : -1);
   }
   RefreshTree(projectTabs_->currentIndex());
 }

@@ -9,8 +9,8 @@
 #include <QStringListModel>
 #include <QTextBlock>
 #include <QTimer>
+#include <chrono>
 
-#include "app/translation_edit.h"
 #include "loc/message_table.h"
 #include "model/string_codec.h"
 #include "support/format.h"
@@ -25,6 +25,7 @@
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
 #include "ui/widgets/translate_memo.h"
+#include "workspace/translation_edit.h"
 
 namespace trelvan::ui {
 namespace {
@@ -42,6 +43,12 @@ QLabel* Panel(QStatusBar* bar, int index) {
 void SetPanel(QStatusBar* bar, int index, const QString& text) {
   QLabel* panel = Panel(bar, index);
   if (panel->text() != text) panel->setText(text);
+}
+
+int64_t MillisecondsNow() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 QString SizeText(size_t bytes) {
@@ -178,6 +185,8 @@ void TMainForm::ShowCurrentString() {
     return;
   }
   list->ptItemIndex = row;
+  // Typing in the next string is a step of its own, even without a pause.
+  workspace_.CloseTyping(*selection_.selectedRoot);
   selection_.currentPointer = pointer;
   selection_.currentString = string;
   const bool lineBreaks = LineBreakDisplayFlag(selection_.selectedRoot->tpFlags);
@@ -187,36 +196,41 @@ void TMainForm::ShowCurrentString() {
   translateMemo_->setReadOnly(false);
   translateMemo_->setPlainText(PaneText(string->stNew));
   memoTracking_ = true;
-  ShowEncodedSize(*pointer, *string);
+  ShowSize(EncodedSize(*pointer, string->stNew));
 }
 
-std::optional<int32_t> TMainForm::ShowEncodedSize(const TPointer& pointer, const TString& string) {
+std::optional<int32_t> TMainForm::EncodedSize(const TPointer& pointer,
+                                              const std::u16string& text) const {
   const TPointerTable* list = selection_.ShownPtrTable();
-  if (!pointer.pnTable2 || !list) {
-    SetPanel(translateStatus_, kTranslateSizePanel, {});
-    return std::nullopt;
-  }
+  if (!pointer.pnTable2 || !list || !selection_.selectedRoot) return std::nullopt;
   const bool lineBreaks = LineBreakDisplayFlag(selection_.selectedRoot->tpFlags);
-  const size_t size =
-      EncodeText(*pointer.pnTable2, string.stNew, list->ptCharSize, lineBreaks, EncodeMode())
-          .size();
-  SetPanel(translateStatus_, kTranslateSizePanel, SizeText(size));
-  return static_cast<int32_t>(size);
+  return static_cast<int32_t>(
+      EncodeText(*pointer.pnTable2, text, list->ptCharSize, lineBreaks, EncodeMode()).size());
+}
+
+void TMainForm::ShowSize(std::optional<int32_t> size) {
+  SetPanel(translateStatus_, kTranslateSizePanel,
+           size ? SizeText(static_cast<size_t>(*size)) : QString());
 }
 
 void TMainForm::TranslateMemoChanged() {
   TString* string = selection_.currentString;
   TPointer* pointer = selection_.currentPointer;
   TPointerTable* list = selection_.ShownPtrTable();
-  if (!memoTracking_ || !string || !pointer || !list) return;
-  string->stNew = CoreText(translateMemo_->toPlainText());
-  stringModel_->RowTextChanged(stringList_->currentIndex().row());
+  if (!memoTracking_ || !string || !pointer || !list || !selection_.selectedRoot) return;
+  const int row = stringList_->currentIndex().row();
+  std::u16string text = CoreText(translateMemo_->toPlainText());
   // One encoding per keystroke serves the Size panel and the "String Size" variables.
-  if (const std::optional<int32_t> size = ShowEncodedSize(*pointer, *string)) {
-    if (UpdateStringSizeVariables(*list, *pointer, *size) && selection_.selectedData == pointer)
-      propertyGrid_->Rebuild();
-  }
-  SetSaved(selection_.selectedRoot, false);
+  const std::optional<int32_t> size = EncodedSize(*pointer, text);
+  const std::string params = pointer->pnParamData;
+  workspace_.TypeTranslation(
+      *selection_.selectedRoot,
+      FormatLanguageText(u"StepTyping", u"Typing in string %d of %s", {row + 1, list->ptName}),
+      *list, *pointer, *string, std::move(text), size, MillisecondsNow());
+  stringModel_->RowTextChanged(row);
+  ShowSize(size);
+  if (pointer->pnParamData != params && selection_.selectedData == pointer)
+    propertyGrid_->Rebuild();
 }
 
 void TMainForm::ResultListDoubleClick(const QModelIndex& index) {

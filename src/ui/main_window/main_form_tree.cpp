@@ -63,7 +63,7 @@ void TMainForm::TabsMousePress(QTabBar* tabs, const QPoint& pos, int popupOffset
 }
 
 void TMainForm::RefreshTree(int projectIndex) {
-  TProject* project = openProjects_.ItemAt(projectIndex);
+  TProject* project = workspace_.Projects().ItemAt(projectIndex);
   // The rows may point into records that a rebuild follows; they are shown again below.
   propertyGrid_->CheckValues();
   propertyGrid_->Clear();

@@ -7,6 +7,19 @@ namespace trelvan::ui {
 
 TTranslateMemo::TTranslateMemo(QWidget* parent) : QPlainTextEdit(parent) {}
 
+bool TTranslateMemo::event(QEvent* event) {
+  // With nothing left to undo here, Undo and Redo belong to the window: the project's history.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->matches(QKeySequence::Undo) && !document()->isUndoAvailable()) ||
+        (key->matches(QKeySequence::Redo) && !document()->isRedoAvailable())) {
+      event->ignore();
+      return false;
+    }
+  }
+  return QPlainTextEdit::event(event);
+}
+
 void TTranslateMemo::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   const int key = event->key();

@@ -27,6 +27,7 @@ class TTranslateMemo final : public QPlainTextEdit {
   void lastRequested();
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

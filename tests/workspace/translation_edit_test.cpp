@@ -1,4 +1,4 @@
-#include "app/translation_edit.h"
+#include "workspace/translation_edit.h"
 
 #include <gtest/gtest.h>
 
