@@ -171,6 +171,8 @@ class TMainForm final : public QMainWindow {
   void EditCommand(TCommand command);
   /// Edit > Undo / Redo: the focused field's own history first, then the shown project's.
   void UndoOrRedo(bool redo);
+  /// The name of an undo step made by `command`, from its menu caption.
+  std::u16string StepName(TCommand command) const;
   /// The Undo and Redo items name the steps they would take.
   void ShowHistoryCaptions();
   void ClearSelectedStrings();

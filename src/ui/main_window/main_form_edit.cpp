@@ -14,6 +14,7 @@
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
+#include "workspace/step_captions.h"
 
 namespace trelvan::ui {
 
@@ -35,6 +36,10 @@ void TMainForm::UndoOrRedo(bool redo) {
   RefreshList();
   if (propertyGrid_->Project() == project) propertyGrid_->Rebuild();
   UpdateCommands();
+}
+
+std::u16string TMainForm::StepName(TCommand command) const {
+  return CommandStepName(FromQString(actions_->Action(command)->text()));
 }
 
 void TMainForm::ShowHistoryCaptions() {

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 
 #include "app/exchange_file_names.h"
+#include "app/exchange_step.h"
 #include "app/text_exchange.h"
 #include "exchange/bilingual_csv.h"
 #include "exchange/text_file.h"
@@ -99,8 +100,7 @@ void TMainForm::ShowExchange(TProject* project, const TExchangeResult& result, b
     case TExchangeChange::Structure:
       return StructureChanged(project, result.select ? result.select : selection_.selectedData);
     case TExchangeChange::Translations:
-      RefreshList();
-      return SetSaved(project, false);
+      return RefreshList();
     case TExchangeChange::None:
       if (released) RefreshTree(IndexOfProject(project));
       return;
@@ -117,7 +117,13 @@ void TMainForm::CopyStringData(bool cut) {
     return;
   const bool release = cut && target.element == E::Tree;
   if (release) ReleaseStringViews();
-  const TExchangeResult result = trelvan::CopyStringData(target, cut);
+  TExchangeResult result;
+  const auto copy = [&] { result = trelvan::CopyStringData(target, cut); };
+  if (cut && target.project)
+    workspace_.EditStrings(*target.project,
+                           ExchangeStepCaption(StepName(TCommand::MenuEditCut), target), copy);
+  else
+    copy();
   QGuiApplication::clipboard()->setText(ToQString(result.text));
   ShowExchange(target.project, result, release);
 }
@@ -128,8 +134,11 @@ void TMainForm::PasteStringData(const QString& text) {
   messageArea_->ClearAndHide();
   const bool release = target.element == E::Tree;
   if (release) ReleaseStringViews();
-  ShowExchange(target.project,
-               trelvan::PasteStringData(target, FromQString(text), {}, false, Plugins()), release);
+  TExchangeResult result;
+  workspace_.EditStrings(
+      *target.project, ExchangeStepCaption(StepName(TCommand::MenuEditPaste), target),
+      [&] { result = trelvan::PasteStringData(target, FromQString(text), {}, false, Plugins()); });
+  ShowExchange(target.project, result, release);
 }
 
 void TMainForm::LoadFromFile(bool replace) {
@@ -155,8 +164,12 @@ void TMainForm::LoadFromFile(bool replace) {
   const bool release = target.element == E::Tree;
   if (release) ReleaseStringViews();
   TExchangeResult result;
-  if (!LoadStringData(target, FromQString(file), replace, Plugins(), result))
-    ShowFileError(msg::LoadFileError, file);
+  bool loaded = false;
+  const TCommand command = replace ? TCommand::MenuEditLoad : TCommand::MenuProjectItemsAddFromFile;
+  workspace_.EditStrings(*target.project, ExchangeStepCaption(StepName(command), target), [&] {
+    loaded = LoadStringData(target, FromQString(file), replace, Plugins(), result);
+  });
+  if (!loaded) ShowFileError(msg::LoadFileError, file);
   ShowExchange(target.project, result, release);
 }
 

@@ -20,6 +20,7 @@
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
 #include "ui/widgets/translate_memo.h"
+#include "workspace/step_captions.h"
 
 namespace trelvan::ui {
 
@@ -86,10 +87,14 @@ void TMainForm::ReloadSourceText() {
   TROMImageGuard image(*project);
   if (!image.Load(false, project->tpSourceROM, -1)) return;
   propertyGrid_->Clear();
-  if (group)
-    ReloadGroup(*project, *group, *plugin);
-  else
-    ReloadPtrTable(*project, *list, *plugin);
+  const std::u16string name = StepName(TCommand::MenuProjectGroupTextReload);
+  workspace_.EditStrings(*project, group ? StepOfGroup(name, *group) : StepOfList(name, *list),
+                         [&] {
+                           if (group)
+                             ReloadGroup(*project, *group, *plugin);
+                           else
+                             ReloadPtrTable(*project, *list, *plugin);
+                         });
   if (owner == selection_.currentGroup) {
     stringModel_->Reload();
     RefreshList();
@@ -106,17 +111,22 @@ void TMainForm::RestoreSourceText() {
     return;
   }
   messageArea_->ClearAndHide();
+  const std::u16string name = StepName(TCommand::MenuProjectGroupTextReset);
   if (focus == stringList_) {
-    for (const int row : SelectedStringRows()) {
-      TPointer* pointer = nullptr;
-      TString* string = stringModel_->StringAt(row, &pointer);
-      if (!string) continue;
-      string->stNew = DecodeString(*selection_.ShownPtrTable(), pointer->pnTable1,
-                                   string->stOriginal, LineBreakDisplayFlag(project->tpFlags));
-      stringModel_->RowTextChanged(row);
-    }
-    translateMemo_->setPlainText(originalMemo_->toPlainText());
-    SetSaved(project, false);
+    const std::vector<int> rows = SelectedStringRows();
+    if (rows.empty()) return;
+    workspace_.EditStrings(
+        *project, StepOfStrings(name, rows.front() + 1, static_cast<int32_t>(rows.size())), [&] {
+          for (const int row : rows) {
+            TPointer* pointer = nullptr;
+            TString* string = stringModel_->StringAt(row, &pointer);
+            if (!string) continue;
+            string->stNew =
+                DecodeString(*selection_.ShownPtrTable(), pointer->pnTable1, string->stOriginal,
+                             LineBreakDisplayFlag(project->tpFlags));
+          }
+        });
+    RefreshList();
     return;
   }
   TGroup* group = nullptr;
@@ -132,14 +142,15 @@ void TMainForm::RestoreSourceText() {
     if (kind == TNodeKind::PointerList)
       list = static_cast<TPointerTable*>(TProjectTreeModel::DataOf(node));
   }
-  if (group)
-    RestoreGroup(*project, *group);
-  else if (list)
-    RestorePtrTable(*project, *list);
-  else
-    return;
+  if (!group && !list) return;
+  workspace_.EditStrings(*project, group ? StepOfGroup(name, *group) : StepOfList(name, *list),
+                         [&] {
+                           if (group)
+                             RestoreGroup(*project, *group);
+                           else
+                             RestorePtrTable(*project, *list);
+                         });
   if ((group ? group : list->ptGroup) == selection_.currentGroup) RefreshList();
-  SetSaved(project, false);
 }
 
 }  // namespace trelvan::ui

@@ -109,11 +109,14 @@ void TMainForm::MenuSearchFindNextActionExecute() {
       stringModel_->RowTextChanged(place.stringIndex);
     if (selection_.selectedData == place.pointer) gridStale = true;
   };
-  const TFindNextResult result = FindNext(*project, search_, start, events, EncodeMode());
-  if (result.replacements > 0) {
-    SetSaved(project, false);
-    if (gridStale) propertyGrid_->Rebuild();
-  }
+  TFindNextResult result;
+  const auto find = [&] { result = FindNext(*project, search_, start, events, EncodeMode()); };
+  // Every replacement of one run is one step.
+  if (search_.Replace)
+    workspace_.EditStrings(*project, StepName(TCommand::MenuSearchFindReplace), find);
+  else
+    find();
+  if (result.replacements > 0 && gridStale) propertyGrid_->Rebuild();
   if (searchPaneStale_) {
     searchPaneStale_ = false;
     ShowCurrentString();

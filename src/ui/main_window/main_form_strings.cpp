@@ -25,6 +25,7 @@
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
 #include "ui/widgets/translate_memo.h"
+#include "workspace/step_captions.h"
 #include "workspace/translation_edit.h"
 
 namespace trelvan::ui {
@@ -290,15 +291,19 @@ void TMainForm::ClearSelectedStrings() {
   TPointerTable* list = selection_.ShownPtrTable();
   if (!list) return;
   messageArea_->ClearAndHide();
-  const QModelIndexList rows = stringList_->selectionModel()->selectedIndexes();
-  if (rows.isEmpty()) return;
-  for (const QModelIndex& row : rows) {
-    TPointer* pointer = nullptr;
-    if (TString* string = stringModel_->StringAt(row.row(), &pointer))
-      string->stNew = ClearedTranslation(pointer->pnTable2);
-  }
+  const std::vector<int> rows = SelectedStringRows();
+  if (rows.empty() || !selection_.selectedRoot) return;
+  workspace_.EditStrings(*selection_.selectedRoot,
+                         StepOfStrings(StepName(TCommand::MenuEditClear), rows.front() + 1,
+                                       static_cast<int32_t>(rows.size())),
+                         [&] {
+                           for (const int row : rows) {
+                             TPointer* pointer = nullptr;
+                             if (TString* string = stringModel_->StringAt(row, &pointer))
+                               string->stNew = ClearedTranslation(pointer->pnTable2);
+                           }
+                         });
   RefreshList();
-  SetSaved(selection_.selectedRoot, false);
 }
 
 }  // namespace trelvan::ui

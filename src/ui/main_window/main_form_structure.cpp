@@ -19,6 +19,7 @@
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
+#include "workspace/step_captions.h"
 
 namespace trelvan::ui {
 void TMainForm::ConnectStructureEditing() {
@@ -134,13 +135,19 @@ bool TMainForm::ClearTreeNode() {
 void TMainForm::ClearTabTranslations(bool wholeGroup) {
   TGroup* group = selection_.currentGroup;
   if (!group) return;
+  TPointerTable* list = group->grActivePtrTable;
+  TProject* project = selection_.selectedRoot;
+  if (!project || (!wholeGroup && !list)) return;
   messageArea_->ClearAndHide();
-  if (wholeGroup)
-    ClearGroupTranslations(*group);
-  else if (group->grActivePtrTable)
-    ClearListTranslations(*group->grActivePtrTable);
+  const std::u16string name = StepName(TCommand::MenuEditClear);
+  workspace_.EditStrings(*project, wholeGroup ? StepOfGroup(name, *group) : StepOfList(name, *list),
+                         [&] {
+                           if (wholeGroup)
+                             ClearGroupTranslations(*group);
+                           else
+                             ClearListTranslations(*list);
+                         });
   RefreshList();
-  SetSaved(selection_.selectedRoot, false);
 }
 
 }  // namespace trelvan::ui

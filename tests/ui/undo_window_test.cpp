@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QListView>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ui/dialogs/search_dialogs.h"
+#include "ui/models/string_list_model.h"
+#include "ui/support/file_dialogs.h"
+#include "ui/support/qt_text.h"
+#include "ui/widgets/translate_memo.h"
+#include "window_test_fixture.h"
+
+namespace trelvan::ui {
+namespace {
+
+using test::C;
+
+/// Everything an edit of strings can change, in project order.
+struct TStringsState {
+  std::vector<std::string> originals;
+  std::vector<std::u16string> translations;
+  std::vector<std::string> params;
+  bool operator==(const TStringsState&) const = default;
+};
+
+/// The demo project open on its first string.
+class UndoWindowTest : public test::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    form_->OpenFile(Demo());
+    ASSERT_EQ(form_->OpenProjects().Count(), 1);
+    form_->FileDialogs().SetChooser([this](TFileKind, const QString&) { return chosen_; });
+  }
+
+  TStringsState State() {
+    TStringsState state;
+    for (const TGroup& group : Project().tpGroups)
+      for (const TPointerTable& list : group.grPtrTables)
+        for (const TPointer& pointer : list.ptPointers) {
+          state.params.push_back(pointer.pnParamData);
+          for (const TString& string : pointer.pnStrings) {
+            state.originals.push_back(string.stOriginal);
+            state.translations.push_back(string.stNew);
+          }
+        }
+    return state;
+  }
+
+  void SelectRows(int first, int count) {
+    QListView* list = form_->StringList();
+    list->setFocus();
+    list->selectionModel()->clearSelection();
+    for (int row = first; row < first + count; ++row)
+      list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select);
+  }
+
+  QString UndoText() {
+    form_->UpdateCommands();
+    return form_->Actions()->Action(C::MenuEditUndo)->text();
+  }
+
+  std::string SavedBytes() {
+    form_->Execute(C::MenuFileSave);
+    std::ifstream file(folder_.path() / "demo.tpx", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+
+  QString chosen_;
+};
+
+struct TUndoCase {
+  const char* name;
+  std::function<void()> act;
+  const char* caption;  ///< the start of the Undo item's text after the edit
+};
+
+TEST_F(UndoWindowTest, EveryEditOfStringsIsUndoneAndRedoneAsOneStep) {
+  const std::u16string blocks = u"one\r\n{END}\r\n\r\ntwo\r\n{END}\r\n\r\n";
+  std::ofstream(folder_.path() / "two.txt", std::ios::binary) << "first\r\n{END}\r\n\r\n";
+  const std::vector<TUndoCase> cases = {
+      {"typing",
+       [this] {
+         form_->TranslateMemo()->setFocus();
+         QTest::keyClicks(form_->TranslateMemo(), QStringLiteral("Hello"));
+       },
+       "Undo Typing in string 1 of "},
+      {"clear of selected strings",
+       [this] {
+         SelectRows(0, 3);
+         form_->Execute(C::MenuEditClear);
+       },
+       "Undo Clear of 3 strings"},
+      {"clear of the list tab",
+       [this] {
+         form_->ListTabs()->setFocus();
+         form_->Execute(C::MenuEditClear);
+       },
+       "Undo Clear of list "},
+      {"paste into selected strings",
+       [&] {
+         QGuiApplication::clipboard()->setText(QString::fromStdU16String(blocks));
+         SelectRows(1, 2);
+         form_->Execute(C::MenuEditPaste);
+       },
+       "Undo Paste of 2 strings"},
+      {"cut of a string",
+       [this] {
+         answer_ = mrYes;
+         SelectRows(4, 1);
+         form_->Execute(C::MenuEditCut);
+       },
+       "Undo Cut of string 5"},
+      {"restore source text of the group",
+       [this] {
+         form_->GroupTabs()->setFocus();
+         form_->Execute(C::MenuProjectGroupTextReset);
+       },
+       "Undo Restore Source Text of group "},
+      {"restore source text of selected strings",
+       [this] {
+         SelectRows(2, 2);
+         form_->Execute(C::MenuProjectGroupTextReset);
+       },
+       "Undo Restore Source Text of 2 strings"},
+      {"load from file into the list",
+       [this] {
+         chosen_ = QString::fromStdString((folder_.path() / "two.txt").string());
+         form_->ListTabs()->setFocus();
+         form_->Execute(C::MenuEditLoad);
+       },
+       "Undo Load From File of list "},
+      {"replace all",
+       [this] {
+         QTimer::singleShot(0, form_.get(), [this] {
+           auto* dialog = form_->findChild<TReplaceTextDialog*>();
+           ASSERT_NE(dialog, nullptr);
+           dialog->SearchText()->setEditText(QStringLiteral("e"));
+           dialog->ReplaceText()->setEditText(QStringLiteral("E"));
+           dialog->PromptCheckBox()->setChecked(false);
+           dialog->ReplaceAllButton()->click();
+         });
+         form_->Execute(C::MenuSearchFindReplace);
+       },
+       "Undo Find And Replace"},
+  };
+  for (const TUndoCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TStringsState before = State();
+    c.act();
+    const TStringsState after = State();
+    ASSERT_NE(after, before) << "the edit changed nothing";
+    EXPECT_FALSE(Project().tpSaved);
+    EXPECT_TRUE(UndoText().startsWith(QString::fromUtf8(c.caption))) << UndoText().toStdString();
+
+    form_->StringList()->setFocus();
+    form_->Execute(C::MenuEditUndo);
+    EXPECT_EQ(State(), before);
+    EXPECT_TRUE(Project().tpSaved) << "undone back to the state on disk";
+    form_->Execute(C::MenuEditRedo);
+    EXPECT_EQ(State(), after);
+    form_->Execute(C::MenuEditUndo);
+    EXPECT_EQ(State(), before);
+  }
+}
+
+TEST_F(UndoWindowTest, TheUndoneStringShowsInThePanes) {
+  form_->GroupTabs()->setFocus();
+  form_->Execute(C::MenuProjectGroupTextReset);
+  const QString restored = form_->TranslateMemo()->toPlainText();
+  EXPECT_EQ(restored, form_->OriginalMemo()->toPlainText());
+  form_->Execute(C::MenuEditUndo);
+  EXPECT_NE(form_->TranslateMemo()->toPlainText(), restored);
+  EXPECT_EQ(CoreText(form_->TranslateMemo()->toPlainText()),
+            form_->Selection().currentString->stNew);
+}
+
+TEST_F(UndoWindowTest, CtrlZInThePaneTakesBackTypingInAStringLeftBehind) {
+  TTranslateMemo* memo = form_->TranslateMemo();
+  memo->setFocus();
+  const std::u16string first = form_->Selection().currentString->stNew;
+  QTest::keyClicks(memo, QStringLiteral("abc"));
+  QTest::keyClick(memo, Qt::Key_Down, Qt::ControlModifier);
+  ASSERT_EQ(form_->StringList()->currentIndex().row(), 1);
+  // Through the window system, where shortcuts are matched.
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  QTest::keyClick(form_->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(
+      Project().tpGroups.First()->grActivePtrTable->ptPointers.First()->pnStrings.First()->stNew,
+      first);
+  QTest::keyClick(form_->windowHandle(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_NE(
+      Project().tpGroups.First()->grActivePtrTable->ptPointers.First()->pnStrings.First()->stNew,
+      first);
+}
+
+TEST_F(UndoWindowTest, SavingAfterUndoWritesTheProjectAsItWas) {
+  const std::string saved = SavedBytes();
+  form_->GroupTabs()->setFocus();
+  form_->Execute(C::MenuProjectGroupTextReset);
+  form_->Execute(C::MenuEditClear);
+  EXPECT_FALSE(Project().tpSaved);
+  form_->Execute(C::MenuEditUndo);
+  form_->Execute(C::MenuEditUndo);
+  EXPECT_TRUE(Project().tpSaved);
+  EXPECT_EQ(form_->ProjectTabs()->tabText(0), QStringLiteral("demo.tpx"));
+  EXPECT_TRUE(SavedBytes() == saved);
+  // Saving keeps the history: the steps can be redone.
+  form_->Execute(C::MenuEditRedo);
+  EXPECT_FALSE(Project().tpSaved);
+}
+
+}  // namespace
+}  // namespace trelvan::ui
