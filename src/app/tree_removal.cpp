@@ -5,6 +5,7 @@
 #include "model/record_removal.h"
 #include "support/format.h"
 #include "tables/table_items.h"
+#include "workspace/record_steps.h"
 
 namespace trelvan {
 namespace {
@@ -82,6 +83,42 @@ TRemovePlan PlanRemoval(TProject& project, const TNodeRef& node) {
   }
   plan.question = QuestionOf(node.kind);
   return plan;
+}
+
+bool RemoveItemAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& node,
+                      std::u16string caption) {
+  const TRemovePlan plan = PlanRemoval(project, node);
+  if (!plan.removable || !plan.refusal.empty()) return false;
+  switch (node.kind) {
+    case TNodeKind::Group:
+      workspace.Perform(
+          project, GroupRemoval(std::move(caption), project, *static_cast<TGroup*>(node.data)));
+      return true;
+    case TNodeKind::Table:
+      workspace.Perform(
+          project, TableRemoval(std::move(caption), project, *static_cast<TTable*>(node.data)));
+      return true;
+    case TNodeKind::InsertRange:
+      workspace.Perform(project,
+                        BlockRemoval(std::move(caption), *static_cast<TBlocks*>(node.parentData),
+                                     *static_cast<TBlock*>(node.data)));
+      return true;
+    case TNodeKind::PointerList: {
+      auto* list = static_cast<TPointerTable*>(node.data);
+      TGroup& group = *list->ptGroup;
+      workspace.Perform(project, PtrTableRemoval(std::move(caption), group, *list));
+      group.grActivePtrTable =
+          plan.selectParent ? nullptr : static_cast<TPointerTable*>(plan.selectAfter);
+      return true;
+    }
+    case TNodeKind::Pointer:
+      workspace.Perform(
+          project, PointerRemoval(std::move(caption), *static_cast<TPointerTable*>(node.parentData),
+                                  *static_cast<TPointer*>(node.data)));
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool RemoveItem(TProject& project, const TNodeRef& node) {

@@ -5,6 +5,7 @@
 
 #include "app/tree_node_ref.h"
 #include "model/project.h"
+#include "workspace/workspace.h"
 
 namespace trelvan {
 
@@ -35,5 +36,11 @@ TRemovePlan PlanRemoval(TProject& project, const TNodeRef& node);
 /// becomes the list selected after it, or nil when the folder is selected. Does nothing for a
 /// table that is in use. Answers whether it removed anything.
 bool RemoveItem(TProject& project, const TNodeRef& node);
+
+/// RemoveItem as an undo step of `workspace` named `caption`, for the records a step can hold
+/// (groups, tables, ranges, pointer lists, pointers). False, with nothing removed, for a table
+/// entry or whatever RemoveItem would not remove.
+bool RemoveItemAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& node,
+                      std::u16string caption);
 
 }  // namespace trelvan

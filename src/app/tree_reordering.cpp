@@ -2,6 +2,7 @@
 
 #include "app/node_list_visit.h"
 #include "tables/table_items.h"
+#include "workspace/record_steps.h"
 
 namespace trelvan {
 namespace {
@@ -33,6 +34,21 @@ bool MoveItem(TProject& project, const TNodeRef& node, TMoveDirection direction)
   if (moved && node.kind == TNodeKind::TableEntry) {
     UpdateTableStats(*TableOfChain(project, static_cast<TTableItems*>(node.parentData)));
   }
+  return moved;
+}
+
+bool MoveItemAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& node,
+                    TMoveDirection direction, std::u16string caption) {
+  if (node.kind == TNodeKind::TableEntry) return false;
+  bool moved = false;
+  VisitNodeList(project, node, [&](auto& list, auto* record) {
+    using TRecord = std::remove_pointer_t<decltype(record)>;
+    auto before = list.Records();
+    if (!MoveItem(project, node, direction)) return;
+    workspace.Record(project, std::make_unique<TReorderStep<TRecord>>(std::move(caption), list,
+                                                                      std::move(before)));
+    moved = true;
+  });
   return moved;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "app/tree_node_ref.h"
 #include "model/project.h"
+#include "workspace/workspace.h"
 
 namespace trelvan {
 
@@ -15,5 +18,10 @@ bool CanMoveItem(TProject& project, const TNodeRef& node, TMoveDirection directi
 /// changes nothing when it cannot. A moved table entry drops its table's lookup index, as the
 /// first of equal codes wins.
 bool MoveItem(TProject& project, const TNodeRef& node, TMoveDirection direction);
+
+/// MoveItem as an undo step of `workspace` named `caption`. False, with nothing moved, for a
+/// table entry (its table's lookup index goes with the move) or a move MoveItem would refuse.
+bool MoveItemAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& node,
+                    TMoveDirection direction, std::u16string caption);
 
 }  // namespace trelvan

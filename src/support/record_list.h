@@ -30,6 +30,22 @@ class TRecordList final {
     return items_.back().get();
   }
 
+  /// Puts an existing record at `index` (clamped to the list); nil is refused (answers nil).
+  T* Insert(int32_t index, std::unique_ptr<T> record) {
+    if (!record) return nullptr;
+    const auto at = static_cast<size_t>(std::clamp(index, int32_t{0}, Count()));
+    return items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), std::move(record))
+        ->get();
+  }
+
+  /// The records in list order.
+  std::vector<T*> Records() const {
+    std::vector<T*> records;
+    records.reserve(items_.size());
+    for (const auto& item : items_) records.push_back(item.get());
+    return records;
+  }
+
   /// Swaps the record with the one before it; moving down is moving the successor up.
   void MoveUp(const T* record) {
     const int32_t index = IndexOf(record);

@@ -18,6 +18,8 @@ class TEditCommand {
   virtual std::u16string Caption() const = 0;
   /// Bytes the command keeps alive, for the history's memory bound.
   virtual size_t MemorySize() const = 0;
+  /// Whether the step adds, removes or moves records, so the views must be built again.
+  virtual bool ChangesRecords() const { return false; }
   /// Takes the already applied `next` into this step when both are one edit to the user (typing
   /// in one string without a pause); true when it did.
   virtual bool MergeWith(const TEditCommand& next) {

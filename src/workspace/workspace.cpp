@@ -45,11 +45,7 @@ bool TWorkspace::EditStrings(TProject& project, std::u16string caption,
   }
   std::unique_ptr<TStringsEdit> step = snapshot.TakeChanges(std::move(caption));
   if (!step) return false;
-  TEditHistory& history = History(project);
-  history.CloseMerging();
-  history.Record(std::move(step));
-  history.CloseMerging();
-  Changed(project);
+  Record(project, std::move(step));
   return true;
 }
 
@@ -63,6 +59,21 @@ void TWorkspace::TypeTranslation(TProject& project, std::u16string caption,
   if (encodedSize) UpdateStringSizeVariables(list, pointer, *encodedSize);
   History(project).Record(std::make_unique<TTypingEdit>(
       std::move(caption), string, std::move(previous), pointer, std::move(previousParams), atMs));
+  Changed(project);
+}
+
+void TWorkspace::Perform(TProject& project, std::unique_ptr<TEditCommand> step) {
+  if (!step) return;
+  step->Do();
+  Record(project, std::move(step));
+}
+
+void TWorkspace::Record(TProject& project, std::unique_ptr<TEditCommand> step) {
+  if (!step) return;
+  TEditHistory& history = History(project);
+  history.CloseMerging();
+  history.Record(std::move(step));
+  history.CloseMerging();
   Changed(project);
 }
 
@@ -83,6 +94,16 @@ bool TWorkspace::Redo(TProject& project) {
   if (!History(project).Redo()) return false;
   Changed(project);
   return true;
+}
+
+const TEditCommand* TWorkspace::NextUndo(const TProject& project) const {
+  const TEditHistory* history = HistoryOf(project);
+  return history ? history->NextUndo() : nullptr;
+}
+
+const TEditCommand* TWorkspace::NextRedo(const TProject& project) const {
+  const TEditHistory* history = HistoryOf(project);
+  return history ? history->NextRedo() : nullptr;
 }
 
 bool TWorkspace::CanUndo(const TProject& project) const {

@@ -40,11 +40,18 @@ class TWorkspace final {
   void TypeTranslation(TProject& project, std::u16string caption, const TPointerTable& list,
                        TPointer& pointer, TString& string, std::u16string text,
                        std::optional<int32_t> encodedSize, int64_t atMs);
+  /// Applies `step` and records it as one step of its own.
+  void Perform(TProject& project, std::unique_ptr<TEditCommand> step);
+  /// Records `step`, whose edit is already applied, as one step of its own.
+  void Record(TProject& project, std::unique_ptr<TEditCommand> step);
   /// An edit that no step takes back yet: the project is modified and its history forgotten.
   void ChangedOutsideHistory(TProject& project);
 
   bool Undo(TProject& project);
   bool Redo(TProject& project);
+  /// The step Undo / Redo would take; nil when there is none.
+  const TEditCommand* NextUndo(const TProject& project) const;
+  const TEditCommand* NextRedo(const TProject& project) const;
   bool CanUndo(const TProject& project) const;
   bool CanRedo(const TProject& project) const;
   /// "Undo <step>" / "Redo <step>", or the bare command name when there is no step.

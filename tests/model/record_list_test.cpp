@@ -140,5 +140,23 @@ TEST(RecordList, AddGivesDefaultsAndAPointerTableKnowsItsGroup) {
   EXPECT_EQ(block->blCount, 1);
 }
 
+TEST(RecordList, AnExtractedRecordGoesBackToItsPlaceOrToAnEnd) {
+  const struct {
+    int32_t index;
+    std::u16string_view order;
+  } cases[] = {{0, u"BAC"}, {1, u"ABC"}, {2, u"ACB"}, {-5, u"BAC"}, {9, u"ACB"}};
+  for (const auto& c : cases) {
+    TGroups groups;
+    Fill(groups, u"ABC");
+    TGroup* b = groups.ItemAt(1);
+    std::unique_ptr<TGroup> held = groups.Extract(b);
+    EXPECT_EQ(groups.Insert(c.index, std::move(held)), b) << "the same record comes back";
+    EXPECT_EQ(Order(groups), c.order) << c.index;
+  }
+  TGroups groups;
+  EXPECT_EQ(groups.Insert(0, nullptr), nullptr);
+  EXPECT_TRUE(groups.Empty());
+}
+
 }  // namespace
 }  // namespace trelvan

@@ -175,6 +175,87 @@ TEST_F(UndoWindowTest, EveryEditOfStringsIsUndoneAndRedoneAsOneStep) {
   }
 }
 
+/// The records of the project in order, by what identifies them to the user.
+std::vector<std::string> Records(const TProject& project) {
+  std::vector<std::string> records;
+  for (const TTable& table : project.tpTables) records.push_back("table " + ToUtf8(table.tbName));
+  for (const TGroup& group : project.tpGroups) {
+    records.push_back("group " + ToUtf8(group.grName));
+    for (const TBlock& block : group.grBlocks)
+      records.push_back("range " + std::to_string(block.blStart));
+    for (const TPointerTable& list : group.grPtrTables) {
+      records.push_back("list " + ToUtf8(list.ptName));
+      for (const TPointer& pointer : list.ptPointers)
+        records.push_back("pointer " + std::to_string(pointer.pnPos));
+    }
+  }
+  return records;
+}
+
+TEST_F(UndoWindowTest, RemovingAndMovingRecordsOfTheTreeIsUndone) {
+  TGroup& group = *Project().tpGroups.ItemAt(1);
+  TPointerTable& list = FirstList();
+  const std::vector<TUndoCase> cases = {
+      {"remove a pointer",
+       [&] {
+         SelectNode(list.ptPointers.ItemAt(3));
+         form_->Execute(C::MenuProjectItemRemove);
+       },
+       "Undo Remove Item: "},
+      {"remove a group",
+       [&] {
+         answer_ = mrYes;
+         SelectNode(&group);
+         form_->Execute(C::MenuProjectItemRemove);
+       },
+       "Undo Remove Item: "},
+      {"remove a pointer list",
+       [&] {
+         answer_ = mrYes;
+         SelectNode(&list);
+         form_->Execute(C::MenuProjectItemRemove);
+       },
+       "Undo Remove Item: "},
+      {"remove an insert range",
+       [&] {
+         SelectNode(group.grBlocks.First());
+         form_->Execute(C::MenuProjectItemRemove);
+       },
+       "Undo Remove Item: "},
+      {"move a pointer down",
+       [&] {
+         SelectNode(list.ptPointers.First());
+         form_->Execute(C::MenuProjectItemDown);
+       },
+       "Undo Move Item Down"},
+      {"sort pointers descending",
+       [&] {
+         SelectNode(&list);
+         form_->Execute(C::PointersSortDesc);
+       },
+       "Undo "},
+  };
+  for (const TUndoCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> before = Records(Project());
+    const TStringsState strings = State();
+    c.act();
+    const std::vector<std::string> after = Records(Project());
+    ASSERT_NE(after, before) << "the command changed nothing";
+    EXPECT_TRUE(UndoText().startsWith(QString::fromUtf8(c.caption))) << UndoText().toStdString();
+    form_->StringList()->setFocus();
+    form_->Execute(C::MenuEditUndo);
+    EXPECT_EQ(Records(Project()), before);
+    EXPECT_EQ(State(), strings);
+    EXPECT_TRUE(Project().tpSaved);
+    EXPECT_EQ(form_->GroupTabs()->count(), Project().tpGroups.Count());
+    form_->Execute(C::MenuEditRedo);
+    EXPECT_EQ(Records(Project()), after);
+    form_->Execute(C::MenuEditUndo);
+    EXPECT_EQ(Records(Project()), before);
+  }
+}
+
 TEST_F(UndoWindowTest, TheUndoneStringShowsInThePanes) {
   form_->GroupTabs()->setFocus();
   form_->Execute(C::MenuProjectGroupTextReset);
@@ -196,10 +277,12 @@ TEST_F(UndoWindowTest, CtrlZInThePaneTakesBackTypingInAStringLeftBehind) {
   // Through the window system, where shortcuts are matched.
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  form_->UpdateCommands();  // what the idle timer does: Undo is enabled once there is a step
   QTest::keyClick(form_->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(
       Project().tpGroups.First()->grActivePtrTable->ptPointers.First()->pnStrings.First()->stNew,
       first);
+  form_->UpdateCommands();
   QTest::keyClick(form_->windowHandle(), Qt::Key_Y, Qt::ControlModifier);
   EXPECT_NE(
       Project().tpGroups.First()->grActivePtrTable->ptPointers.First()->pnStrings.First()->stNew,

@@ -188,8 +188,11 @@ class TMainForm final : public QMainWindow {
 
   // Structure of a project in the tree
   void ConnectStructureEditing();
-  /// After a change of the project's structure: mark it, rebuild the tree, select `select`.
+  /// After a change of the project's structure that no undo step takes back: forget the
+  /// history, then show it as ShowStructure does.
   void StructureChanged(TProject* project, const void* select);
+  /// Rebuilds the tree after a change of the project's structure and selects `select`.
+  void ShowStructure(TProject* project, const void* select);
   void AddTable();
   void AddGroup();
   void AddItem();

@@ -31,10 +31,23 @@ void TMainForm::UndoOrRedo(bool redo) {
   }
   TProject* project = ShownProject();
   if (!project) return;
-  if (!(redo ? workspace_.Redo(*project) : workspace_.Undo(*project))) return;
-  // The step may have changed any string of the project: the views read it again.
-  RefreshList();
-  if (propertyGrid_->Project() == project) propertyGrid_->Rebuild();
+  const TEditCommand* step = redo ? workspace_.NextRedo(*project) : workspace_.NextUndo(*project);
+  if (!step) return;
+  const bool records = step->ChangesRecords();
+  if (records) {
+    // Nothing that shows a record may outlive the step; the tree is built again after it.
+    ReleaseStringViews();
+    selection_.selectedGroup = nullptr;
+    selection_.selectedPtrTable = nullptr;
+  }
+  redo ? workspace_.Redo(*project) : workspace_.Undo(*project);
+  if (records) {
+    ShowStructure(project, selection_.selectedData);
+  } else {
+    // The step may have changed any string of the project: the views read it again.
+    RefreshList();
+    if (propertyGrid_->Project() == project) propertyGrid_->Rebuild();
+  }
   UpdateCommands();
 }
 

@@ -76,9 +76,9 @@ void TMainForm::InsertText(bool allGroups) {
   TProgressRelay relay;
   TInsertRunListener listener;
   listener.note = [this](const std::u16string& line) {
-    QMetaObject::invokeMethod(this, [this, text = ToQString(line)] {
-      ReportMessage(mkWarning, {}, -1, true, text);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text = ToQString(line)] { ReportMessage(mkWarning, {}, -1, true, text); },
+        Qt::QueuedConnection);
   };
   listener.showPtrTable = relay.ShowPtrTable();
   if (allGroups) listener.groupDone = relay.GroupDone();
@@ -100,9 +100,8 @@ void TMainForm::InsertText(bool allGroups) {
   {
     const THooksGuard hooks(relay.Hooks());
     try {
-      RunInBackground(
-          [&] { result = InsertGroups(*project, groups, options, false, listener); },
-          [&] { relay.ShowIn(*progress); }, kProgressTickMs);
+      RunInBackground([&] { result = InsertGroups(*project, groups, options, false, listener); },
+                      [&] { relay.ShowIn(*progress); }, kProgressTickMs);
     } catch (...) {
       endRun();
       progress->close();

@@ -20,6 +20,7 @@
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
 #include "ui/widgets/translate_memo.h"
+#include "workspace/record_steps.h"
 #include "workspace/step_captions.h"
 
 namespace trelvan::ui {
@@ -42,11 +43,16 @@ void TMainForm::ReworkPointerList(TCommand command) {
       ToggleInsertionFields(*list);
       break;
     case C::PointersSortAsc:
-    case C::PointersSortDesc:
+    case C::PointersSortDesc: {
+      std::vector<TPointer*> before = list->ptPointers.Records();
       SortPointers(*list, command == C::PointersSortDesc);
-      StructureChanged(project, selection_.selectedData);
+      auto step = std::make_unique<TReorderStep<TPointer>>(StepOfList(StepName(command), *list),
+                                                           list->ptPointers, std::move(before));
+      if (step->Changed()) workspace_.Record(*project, std::move(step));
+      ShowStructure(project, selection_.selectedData);
       if (list == selection_.ShownPtrTable()) RefreshList();
       return;
+    }
     default:
       return;
   }

@@ -40,8 +40,12 @@ void TMainForm::ConnectStructureEditing() {
 }
 
 void TMainForm::StructureChanged(TProject* project, const void* select) {
-  selection_.selectedData = select;
   SetSaved(project, false);
+  ShowStructure(project, select);
+}
+
+void TMainForm::ShowStructure(TProject* project, const void* select) {
+  selection_.selectedData = select;
   RefreshTree(IndexOfProject(project));
   tree_->expand(tree_->currentIndex());
 }
@@ -84,7 +88,12 @@ void TMainForm::MoveItem(bool up) {
   const QModelIndex node = tree_->currentIndex();
   if (!project || !node.isValid()) return;
   const TNodeRef ref = TProjectTreeModel::RefOf(node);
-  if (!trelvan::MoveItem(*project, ref, up ? TMoveDirection::Up : TMoveDirection::Down)) return;
+  const TMoveDirection direction = up ? TMoveDirection::Up : TMoveDirection::Down;
+  const std::u16string caption =
+      StepName(up ? TCommand::MenuProjectItemUp : TCommand::MenuProjectItemDown);
+  if (MoveItemAsStep(workspace_, *project, ref, direction, caption))
+    return ShowStructure(project, ref.data);
+  if (!trelvan::MoveItem(*project, ref, direction)) return;
   StructureChanged(project, ref.data);
 }
 
@@ -108,6 +117,11 @@ void TMainForm::RemoveItem() {
   selection_.currentString = nullptr;
   selection_.currentPointer = nullptr;
   if (ref.data == selection_.currentGroup) selection_.currentGroup = nullptr;
+  const std::u16string caption = FormatLanguageText(
+      u"StepOfNode", u"%s: %s",
+      {StepName(TCommand::MenuProjectItemRemove), FromQString(node.data().toString())});
+  if (RemoveItemAsStep(workspace_, *project, ref, caption))
+    return ShowStructure(project, plan.selectAfter);
   if (!trelvan::RemoveItem(*project, ref)) return;
   StructureChanged(project, plan.selectAfter);
 }

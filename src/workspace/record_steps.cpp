@@ -1,0 +1,99 @@
+#include "workspace/record_steps.h"
+
+namespace trelvan {
+namespace {
+
+template <typename T>
+std::unique_ptr<TEditCommand> Removal(std::u16string caption, TRecordList<T>& list, T& record,
+                                      std::vector<T**> references) {
+  using TStep = TRecordPresenceStep<T>;
+  return std::make_unique<TStep>(std::move(caption), list, record, TStep::TDirection::Removes,
+                                 std::move(references), RecordBytes(record));
+}
+
+// Notes `slot` when it names `record`.
+template <typename T>
+void AddIfNaming(std::vector<T**>& references, T*& slot, const T* record) {
+  if (slot == record) references.push_back(&slot);
+}
+
+// A table entry keeps its codes and text; about 48 bytes more for the record itself.
+constexpr size_t kTableEntryBytes = 64;
+
+}  // namespace
+
+std::unique_ptr<TEditCommand> GroupRemoval(std::u16string caption, TProject& project,
+                                           TGroup& group) {
+  std::vector<TGroup**> references;
+  for (TGroup& other : project.tpGroups)
+    for (TPointerTable& list : other.grPtrTables)
+      AddIfNaming(references, list.ptDictionary, &group);
+  return Removal(std::move(caption), project.tpGroups, group, std::move(references));
+}
+
+std::unique_ptr<TEditCommand> TableRemoval(std::u16string caption, TProject& project,
+                                           TTable& table) {
+  std::vector<TTable**> references;
+  for (TGroup& group : project.tpGroups) {
+    AddIfNaming(references, group.grDictTable, &table);
+    for (TPointerTable& list : group.grPtrTables) {
+      AddIfNaming(references, list.ptSrcTable, &table);
+      AddIfNaming(references, list.ptDestTable, &table);
+      for (TPointer& pointer : list.ptPointers) {
+        AddIfNaming(references, pointer.pnTable1, &table);
+        AddIfNaming(references, pointer.pnTable2, &table);
+      }
+    }
+  }
+  return Removal(std::move(caption), project.tpTables, table, std::move(references));
+}
+
+std::unique_ptr<TEditCommand> PtrTableRemoval(std::u16string caption, TGroup& group,
+                                              TPointerTable& list) {
+  std::vector<TPointerTable**> references;
+  AddIfNaming(references, group.grActivePtrTable, &list);
+  return Removal(std::move(caption), group.grPtrTables, list, std::move(references));
+}
+
+std::unique_ptr<TEditCommand> PointerRemoval(std::u16string caption, TPointerTable& list,
+                                             TPointer& pointer) {
+  std::vector<TPointer**> references;
+  AddIfNaming(references, list.ptCursor, &pointer);
+  return Removal(std::move(caption), list.ptPointers, pointer, std::move(references));
+}
+
+std::unique_ptr<TEditCommand> BlockRemoval(std::u16string caption, TBlocks& blocks, TBlock& block) {
+  return Removal(std::move(caption), blocks, block, {});
+}
+
+size_t RecordBytes(const TPointer& pointer) {
+  size_t bytes = sizeof pointer + pointer.pnParamData.capacity();
+  for (const TString& string : pointer.pnStrings)
+    bytes +=
+        sizeof string + string.stOriginal.capacity() + string.stNew.capacity() * sizeof(char16_t);
+  return bytes;
+}
+
+size_t RecordBytes(const TPointerTable& list) {
+  size_t bytes = sizeof list;
+  for (const TPointer& pointer : list.ptPointers) bytes += RecordBytes(pointer);
+  return bytes;
+}
+
+size_t RecordBytes(const TGroup& group) {
+  size_t bytes = sizeof group + group.grBlocks.Count() * sizeof(TBlock);
+  for (const TPointerTable& list : group.grPtrTables) bytes += RecordBytes(list);
+  return bytes;
+}
+
+size_t RecordBytes(const TTable& table) {
+  const auto entries =
+      static_cast<size_t>(table.tbCharCount() + table.tbEndCount() + table.tbBreakCount());
+  return sizeof table + entries * kTableEntryBytes;
+}
+
+size_t RecordBytes(const TBlock& block) {
+  return sizeof block;
+}
+
+}  // namespace trelvan
