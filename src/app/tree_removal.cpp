@@ -85,10 +85,23 @@ TRemovePlan PlanRemoval(TProject& project, const TNodeRef& node) {
   return plan;
 }
 
+bool CanRemoveAsStep(const TNodeRef& node) {
+  switch (node.kind) {
+    case TNodeKind::Group:
+    case TNodeKind::Table:
+    case TNodeKind::InsertRange:
+    case TNodeKind::PointerList:
+    case TNodeKind::Pointer:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool RemoveItemAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& node,
                       std::u16string caption) {
   const TRemovePlan plan = PlanRemoval(project, node);
-  if (!plan.removable || !plan.refusal.empty()) return false;
+  if (!CanRemoveAsStep(node) || !plan.removable || !plan.refusal.empty()) return false;
   switch (node.kind) {
     case TNodeKind::Group:
       workspace.Perform(

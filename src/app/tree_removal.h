@@ -37,6 +37,10 @@ TRemovePlan PlanRemoval(TProject& project, const TNodeRef& node);
 /// table that is in use. Answers whether it removed anything.
 bool RemoveItem(TProject& project, const TNodeRef& node);
 
+/// Whether the record of `node` is of a kind an undo step can hold when it is removed; such a
+/// removal needs no question.
+bool CanRemoveAsStep(const TNodeRef& node);
+
 /// RemoveItem as an undo step of `workspace` named `caption`, for the records a step can hold
 /// (groups, tables, ranges, pointer lists, pointers). False, with nothing removed, for a table
 /// entry or whatever RemoveItem would not remove.

@@ -39,7 +39,7 @@ TEST_F(TreeEditingWindowTest, AddedRecordsAreSelectedAndMarkTheProject) {
   EXPECT_EQ(Selected(), group->grPtrTables.First());
 }
 
-TEST_F(TreeEditingWindowTest, RemovingAsksAndNoKeepsTheRecord) {
+TEST_F(TreeEditingWindowTest, RemovingAsksNothingAndUndoBringsTheRecordBack) {
   SelectNode(&Project());
   form_->Execute(TCommand::MenuProjectGroupAdd);
   TGroup* group = Project().tpGroups.Last();
@@ -47,12 +47,12 @@ TEST_F(TreeEditingWindowTest, RemovingAsksAndNoKeepsTheRecord) {
   SelectNode(group);
   answer_ = mrNo;
   form_->Execute(TCommand::MenuProjectItemRemove);
-  EXPECT_EQ(boxes_.size(), 1);
-  EXPECT_EQ(Project().tpGroups.Count(), groups);
-  answer_ = mrYes;
-  form_->Execute(TCommand::MenuProjectItemRemove);
+  EXPECT_TRUE(boxes_.isEmpty());
   EXPECT_EQ(Project().tpGroups.Count(), groups - 1);
   EXPECT_EQ(form_->GroupTabs()->count(), groups - 1);
+  form_->Execute(TCommand::MenuEditUndo);
+  EXPECT_EQ(Project().tpGroups.Last(), group);
+  EXPECT_EQ(form_->GroupTabs()->count(), groups);
 }
 
 TEST_F(TreeEditingWindowTest, MovingAGroupUpReordersItsTabs) {

@@ -108,8 +108,10 @@ void TMainForm::RemoveItem() {
     LocMessageDlg(ToQString(plan.refusal), mtInformation, kButtonsOK);
     return;
   }
-  if (plan.question >= 0 && LocMessageDlg(ToQString(GetMessageText(plan.question)), mtConfirmation,
-                                          kButtonsYesNo) != mrYes)
+  // Undo takes a removal back; only one without an undo step asks first.
+  if (!CanRemoveAsStep(ref) && plan.question >= 0 &&
+      LocMessageDlg(ToQString(GetMessageText(plan.question)), mtConfirmation, kButtonsYesNo) !=
+          mrYes)
     return;
   // Nothing that shows the record may outlive it.
   propertyGrid_->Clear();
