@@ -6,6 +6,7 @@
 #include "model/project_lifecycle.h"
 #include "support/paths.h"
 #include "tables/table_items.h"
+#include "workspace/record_steps.h"
 
 namespace trelvan {
 namespace {
@@ -180,6 +181,23 @@ TAddedItem AddItemToFolder(const TNodeRef& folder) {
     default:
       return {};
   }
+}
+
+TAddedItem AddItemAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& folder,
+                         std::u16string caption) {
+  auto* group = static_cast<TGroup*>(folder.parentData);
+  const bool ranges = folder.kind == TNodeKind::InsertRangesFolder;
+  const bool lists = folder.kind == TNodeKind::PointerListsFolder;
+  const int32_t kept = !group ? 0 : ranges ? group->grBlocks.Count() : group->grPtrTables.Count();
+  const TAddedItem added = AddItemToFolder(folder);
+  if (!added.record) return added;
+  if (ranges)
+    workspace.Record(project, AppendedRanges(std::move(caption), *group, kept));
+  else if (lists)
+    workspace.Record(project, AppendedPtrTables(std::move(caption), *group, kept));
+  else
+    workspace.ChangedOutsideHistory(project);
+  return added;
 }
 
 TTable* AnsiFillTarget(const TProject& project, const TNodeRef& node) {

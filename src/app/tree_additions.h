@@ -7,6 +7,7 @@
 #include "model/group.h"
 #include "model/project.h"
 #include "tables/table.h"
+#include "workspace/workspace.h"
 
 namespace trelvan {
 
@@ -50,6 +51,10 @@ bool AddItemUsesParentFolder(TNodeKind kind);
 /// or a table entry is selected); `folder.parentData` is the group or table that owns it.
 /// Answers an empty result for other kinds or a folder without parent data.
 TAddedItem AddItemToFolder(const TNodeRef& folder);
+/// AddItemToFolder as an undo step of `workspace` named `caption`. A table entry has no step
+/// (its table's lookup index follows its entries): adding one forgets the history.
+TAddedItem AddItemAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& folder,
+                         std::u16string caption);
 
 /// The table whose characters ANSI Fill works on: the parent of a Characters folder, or the
 /// owner of a table entry's chain when that is the Characters chain; nil otherwise.

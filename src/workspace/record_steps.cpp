@@ -66,6 +66,48 @@ std::unique_ptr<TEditCommand> BlockRemoval(std::u16string caption, TBlocks& bloc
   return Removal(std::move(caption), blocks, block, {});
 }
 
+namespace {
+
+template <typename T>
+std::unique_ptr<TEditCommand> Appended(std::u16string caption, TRecordList<T>& list, int32_t kept,
+                                       typename TAppendedRecordsStep<T>::TRelease release) {
+  if (kept < 0 || list.Count() <= kept) return nullptr;
+  size_t bytes = 0;
+  for (int32_t i = kept; i < list.Count(); ++i) bytes += RecordBytes(*list.ItemAt(i));
+  return std::make_unique<TAppendedRecordsStep<T>>(std::move(caption), list, kept,
+                                                   std::move(release), bytes);
+}
+
+}  // namespace
+
+std::unique_ptr<TEditCommand> AppendedTables(std::u16string caption, TProject& project,
+                                             int32_t kept) {
+  return Appended(std::move(caption), project.tpTables, kept, {});
+}
+
+std::unique_ptr<TEditCommand> AppendedGroups(std::u16string caption, TProject& project,
+                                             int32_t kept) {
+  return Appended(std::move(caption), project.tpGroups, kept, {});
+}
+
+std::unique_ptr<TEditCommand> AppendedRanges(std::u16string caption, TGroup& group, int32_t kept) {
+  return Appended(std::move(caption), group.grBlocks, kept, {});
+}
+
+std::unique_ptr<TEditCommand> AppendedPtrTables(std::u16string caption, TGroup& group,
+                                                int32_t kept) {
+  return Appended(std::move(caption), group.grPtrTables, kept, [&group](TPointerTable& list) {
+    if (group.grActivePtrTable == &list) group.grActivePtrTable = nullptr;
+  });
+}
+
+std::unique_ptr<TEditCommand> AppendedPointers(std::u16string caption, TPointerTable& list,
+                                               int32_t kept) {
+  return Appended(std::move(caption), list.ptPointers, kept, [&list](TPointer& pointer) {
+    if (list.ptCursor == &pointer) list.ptCursor = nullptr;
+  });
+}
+
 size_t RecordBytes(const TPointer& pointer) {
   size_t bytes = sizeof pointer + pointer.pnParamData.capacity();
   for (const TString& string : pointer.pnStrings)

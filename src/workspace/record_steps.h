@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,6 +84,58 @@ class TReorderStep final : public TEditCommand {
   std::vector<T*> before_;
   std::vector<T*> after_;
 };
+
+/// Records an edit appended to a list, as one step: Undo takes them out and holds them, Redo
+/// appends them again. `release` clears what the window pointed at in a record taken out.
+template <typename T>
+class TAppendedRecordsStep final : public TEditCommand {
+ public:
+  using TRelease = std::function<void(T&)>;
+
+  /// `kept`: how many records the list had before the edit.
+  TAppendedRecordsStep(std::u16string caption, TRecordList<T>& list, int32_t kept, TRelease release,
+                       size_t bytes)
+      : caption_(std::move(caption)),
+        list_(list),
+        kept_(kept),
+        release_(std::move(release)),
+        bytes_(bytes) {}
+
+  void Do() override {
+    for (std::unique_ptr<T>& record : held_) list_.Add(std::move(record));
+    held_.clear();
+  }
+  void Undo() override {
+    while (list_.Count() > kept_) {
+      T* last = list_.Last();
+      if (release_) release_(*last);
+      held_.insert(held_.begin(), list_.Extract(last));
+    }
+  }
+  std::u16string Caption() const override { return caption_; }
+  size_t MemorySize() const override { return sizeof *this + bytes_; }
+  bool ChangesRecords() const override { return true; }
+
+ private:
+  std::u16string caption_;
+  TRecordList<T>& list_;
+  int32_t kept_;
+  TRelease release_;
+  size_t bytes_;
+  std::vector<std::unique_ptr<T>> held_;
+};
+
+// Steps for records appended to the lists of a project (`kept` as above); nil when the list
+// has no more records than it kept.
+std::unique_ptr<TEditCommand> AppendedTables(std::u16string caption, TProject& project,
+                                             int32_t kept);
+std::unique_ptr<TEditCommand> AppendedGroups(std::u16string caption, TProject& project,
+                                             int32_t kept);
+std::unique_ptr<TEditCommand> AppendedRanges(std::u16string caption, TGroup& group, int32_t kept);
+std::unique_ptr<TEditCommand> AppendedPtrTables(std::u16string caption, TGroup& group,
+                                                int32_t kept);
+std::unique_ptr<TEditCommand> AppendedPointers(std::u16string caption, TPointerTable& list,
+                                               int32_t kept);
 
 // Removal steps that know which references each kind of record has in a project. Each is made
 // before the record is removed; performing it removes the record.

@@ -83,7 +83,8 @@ class UndoWindowTest : public test::WindowTest {
 struct TUndoCase {
   const char* name;
   std::function<void()> act;
-  const char* caption;  ///< the start of the Undo item's text after the edit
+  const char* caption;                 ///< the start of the Undo item's text after the edit
+  std::function<void()> prepare = {};  ///< sets the project up for the edit, before "before"
 };
 
 TEST_F(UndoWindowTest, EveryEditOfStringsIsUndoneAndRedoneAsOneStep) {
@@ -184,9 +185,11 @@ std::vector<std::string> Records(const TProject& project) {
     for (const TBlock& block : group.grBlocks)
       records.push_back("range " + std::to_string(block.blStart));
     for (const TPointerTable& list : group.grPtrTables) {
-      records.push_back("list " + ToUtf8(list.ptName));
+      records.push_back("list " + ToUtf8(list.ptName) + (list.ptDest ? " with insert fields" : ""));
       for (const TPointer& pointer : list.ptPointers)
-        records.push_back("pointer " + std::to_string(pointer.pnPos));
+        records.push_back("pointer " + std::to_string(pointer.pnPos) + " to " +
+                          std::to_string(pointer.pnInsertPos) +
+                          (pointer.pnTable2 ? "" : " no table"));
     }
   }
   return records;
@@ -228,6 +231,42 @@ TEST_F(UndoWindowTest, RemovingAndMovingRecordsOfTheTreeIsUndone) {
          form_->Execute(C::MenuProjectItemDown);
        },
        "Undo Move Item Down"},
+      {"add a group",
+       [&] {
+         SelectNode(&Project());
+         form_->Execute(C::MenuProjectGroupAdd);
+       },
+       "Undo Add Group"},
+      {"add a table",
+       [&] {
+         SelectNode(&Project());
+         form_->Execute(C::MenuProjectTableAdd);
+       },
+       "Undo Add TBL"},
+      {"add an insert range",
+       [&] {
+         SelectNode(group.grBlocks.First());
+         form_->Execute(C::MenuProjectItemAdd);
+       },
+       "Undo "},
+      {"fix pointers positions",
+       [&] {
+         SelectNode(&list);
+         form_->Execute(C::MenuProjectPointerFixPointersPositions);
+       },
+       "Undo ", [&] { list.ptPointers.ItemAt(2)->pnInsertPos += 3; }},
+      {"reset table links",
+       [&] {
+         SelectNode(&list);
+         form_->Execute(C::MenuProjectPointersTableLinksReset);
+       },
+       "Undo ", [&] { list.ptPointers.ItemAt(1)->pnTable2 = nullptr; }},
+      {"toggle insert fields",
+       [&] {
+         SelectNode(&list);
+         form_->Execute(C::MenuProjectPointersToggleInsertFields);
+       },
+       "Undo "},
       {"sort pointers descending",
        [&] {
          SelectNode(&list);
@@ -237,6 +276,10 @@ TEST_F(UndoWindowTest, RemovingAndMovingRecordsOfTheTreeIsUndone) {
   };
   for (const TUndoCase& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.prepare) {
+      c.prepare();
+      form_->Workspace().MarkSaved(Project());
+    }
     const std::vector<std::string> before = Records(Project());
     const TStringsState strings = State();
     c.act();

@@ -126,5 +126,21 @@ TEST_F(RecordStepsTest, AReorderIsUndoneToTheOldOrder) {
   EXPECT_EQ(list.ptPointers.Records(), after);
 }
 
+TEST_F(RecordStepsTest, AppendedRecordsGoOutOnUndoAndBackOnRedo) {
+  TPointerTable& list = List(0);
+  const std::vector<TPointer*> before = list.ptPointers.Records();
+  TPointer* first = list.ptPointers.Add();
+  TPointer* second = list.ptPointers.Add();
+  list.ptCursor = second;
+  workspace.Record(*project, AppendedPointers(u"Add Pointers", list, 2));
+  ASSERT_TRUE(workspace.Undo(*project));
+  EXPECT_EQ(list.ptPointers.Records(), before);
+  EXPECT_EQ(list.ptCursor, nullptr) << "nothing points at a pointer taken out";
+  ASSERT_TRUE(workspace.Redo(*project));
+  EXPECT_EQ(list.ptPointers.Records(),
+            (std::vector<TPointer*>{before[0], before[1], first, second}));
+  EXPECT_EQ(AppendedPointers(u"", list, 4), nullptr) << "nothing appended, no step";
+}
+
 }  // namespace
 }  // namespace trelvan

@@ -12,6 +12,8 @@
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
+#include "workspace/record_steps.h"
+#include "workspace/step_captions.h"
 
 namespace trelvan::ui {
 
@@ -42,11 +44,15 @@ void TMainForm::AddPointers() {
                                                mtWarning, kButtonsYesNo) == mrYes)
       break;
   }
+  const int32_t kept = list->ptPointers.Count();
   const TAddPointersResult result =
       trelvan::AddPointers(*project, *list, *plugin, range.start, range.finish);
+  workspace_.Record(
+      *project,
+      AppendedPointers(StepOfList(StepName(TCommand::MenuProjectPointersAdd), *list), *list, kept));
 
   // The first new pointer, which is the list's first when it was empty; else the old selection.
-  StructureChanged(project, result.first ? result.first : selection_.selectedData);
+  ShowStructure(project, result.first ? result.first : selection_.selectedData);
   if (list == selection_.ShownPtrTable()) RefreshList();
   TreeDoubleClick(tree_->currentIndex());
 }

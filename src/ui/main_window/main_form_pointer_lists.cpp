@@ -20,6 +20,7 @@
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
 #include "ui/widgets/translate_memo.h"
+#include "workspace/list_field_steps.h"
 #include "workspace/record_steps.h"
 #include "workspace/step_captions.h"
 
@@ -30,24 +31,34 @@ void TMainForm::ReworkPointerList(TCommand command) {
   TPointerTable* list = selection_.selectedPtrTable;
   if (!project || !list) return;
   using C = TCommand;
+  const std::u16string caption = StepOfList(StepName(command), *list);
   switch (command) {
     case C::MenuProjectPointerFixPointersPositions:
-      if (!FixPointersPositions(*list)) return;
+    case C::MenuProjectPointersTableLinksReset: {
+      TPointerFieldsSnapshot before(*list);
+      if (command == C::MenuProjectPointersTableLinksReset) {
+        messageArea_->ClearAndHide();
+        ResetTableLinks(*list);
+      } else if (!FixPointersPositions(*list)) {
+        return;
+      }
+      workspace_.Record(*project, before.TakeChanges(caption));
       break;
-    case C::MenuProjectPointersTableLinksReset:
-      messageArea_->ClearAndHide();
-      ResetTableLinks(*list);
-      break;
-    case C::MenuProjectPointersToggleInsertFields:
+    }
+    case C::MenuProjectPointersToggleInsertFields: {
       propertyGrid_->CheckValues();
+      auto before = list->ptDest ? std::make_unique<TDestParams>(*list->ptDest) : nullptr;
       ToggleInsertionFields(*list);
+      workspace_.Record(*project,
+                        std::make_unique<TDestParamsStep>(caption, *list, std::move(before)));
       break;
+    }
     case C::PointersSortAsc:
     case C::PointersSortDesc: {
       std::vector<TPointer*> before = list->ptPointers.Records();
       SortPointers(*list, command == C::PointersSortDesc);
-      auto step = std::make_unique<TReorderStep<TPointer>>(StepOfList(StepName(command), *list),
-                                                           list->ptPointers, std::move(before));
+      auto step =
+          std::make_unique<TReorderStep<TPointer>>(caption, list->ptPointers, std::move(before));
       if (step->Changed()) workspace_.Record(*project, std::move(step));
       ShowStructure(project, selection_.selectedData);
       if (list == selection_.ShownPtrTable()) RefreshList();
@@ -56,8 +67,6 @@ void TMainForm::ReworkPointerList(TCommand command) {
     default:
       return;
   }
-  // Reset TBL Links changes what is saved too, so it marks the project like the others.
-  SetSaved(project, false);
   propertyGrid_->Rebuild();
   if (list == selection_.ShownPtrTable()) ShowCurrentString();
 }

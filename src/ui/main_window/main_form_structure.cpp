@@ -19,6 +19,7 @@
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
+#include "workspace/record_steps.h"
 #include "workspace/step_captions.h"
 
 namespace trelvan::ui {
@@ -54,14 +55,22 @@ void TMainForm::AddTable() {
   TProject* project = ShownProject();
   if (!project) return;
   messageArea_->ClearAndHide();
-  StructureChanged(project, AddNewTable(*project));
+  const int32_t kept = project->tpTables.Count();
+  TTable* table = AddNewTable(*project);
+  workspace_.Record(*project,
+                    AppendedTables(StepName(TCommand::MenuProjectTableAdd), *project, kept));
+  ShowStructure(project, table);
 }
 
 void TMainForm::AddGroup() {
   TProject* project = ShownProject();
   if (!project) return;
   messageArea_->ClearAndHide();
-  StructureChanged(project, AddNewGroup(*project));
+  const int32_t kept = project->tpGroups.Count();
+  TGroup* group = AddNewGroup(*project);
+  workspace_.Record(*project,
+                    AppendedGroups(StepName(TCommand::MenuProjectGroupAdd), *project, kept));
+  ShowStructure(project, group);
 }
 
 void TMainForm::AddItem() {
@@ -70,8 +79,9 @@ void TMainForm::AddItem() {
   if (!project || !node.isValid()) return;
   messageArea_->ClearAndHide();
   if (AddItemUsesParentFolder(TProjectTreeModel::KindOf(node))) node = node.parent();
-  const TAddedItem added = AddItemToFolder(TProjectTreeModel::RefOf(node));
-  if (added.record) StructureChanged(project, added.record);
+  const TAddedItem added = AddItemAsStep(workspace_, *project, TProjectTreeModel::RefOf(node),
+                                         StepName(TCommand::MenuProjectItemAdd));
+  if (added.record) ShowStructure(project, added.record);
 }
 
 void TMainForm::AnsiFill() {
