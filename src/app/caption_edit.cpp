@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "app/table_lookup.h"
@@ -11,6 +12,8 @@
 #include "support/format.h"
 #include "support/upper_case.h"
 #include "tables/table_items.h"
+#include "workspace/basic_steps.h"
+#include "workspace/basic_steps.h"
 
 namespace trelvan {
 namespace {
@@ -192,6 +195,71 @@ TCaptionEdit EditCaption(TProject& project, const TNodeRef& node, std::u16string
     default:
       return unchanged;
   }
+}
+
+namespace {
+
+// What a caption edit may change of a record that a step can take back.
+template <typename T>
+std::unique_ptr<TEditCommand> SwapStep(std::u16string caption, T& target, T before) {
+  if (target == before) return nullptr;
+  return std::make_unique<TValueSwapStep<T>>(std::move(caption), target, std::move(before));
+}
+
+}  // namespace
+
+TCaptionEdit EditCaptionAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& node,
+                               std::u16string_view oldCaption, std::u16string_view text,
+                               std::u16string caption) {
+  if (!node.data || node.kind == TNodeKind::TableEntry) {
+    TCaptionEdit edit = EditCaption(project, node, oldCaption, text);
+    if (edit.modified) workspace.ChangedOutsideHistory(project);
+    return edit;
+  }
+  std::unique_ptr<TEditCommand> step;
+  TCaptionEdit edit;
+  switch (node.kind) {
+    case TNodeKind::Group: {
+      auto& name = static_cast<TGroup*>(node.data)->grName;
+      std::u16string before = name;
+      edit = EditCaption(project, node, oldCaption, text);
+      step = SwapStep(std::move(caption), name, std::move(before));
+      break;
+    }
+    case TNodeKind::Table: {
+      auto& name = static_cast<TTable*>(node.data)->tbName;
+      std::u16string before = name;
+      edit = EditCaption(project, node, oldCaption, text);
+      step = SwapStep(std::move(caption), name, std::move(before));
+      break;
+    }
+    case TNodeKind::PointerList: {
+      auto& name = static_cast<TPointerTable*>(node.data)->ptName;
+      std::u16string before = name;
+      edit = EditCaption(project, node, oldCaption, text);
+      step = SwapStep(std::move(caption), name, std::move(before));
+      break;
+    }
+    case TNodeKind::InsertRange: {
+      TBlock& block = *static_cast<TBlock*>(node.data);
+      const TBlock before = block;
+      edit = EditCaption(project, node, oldCaption, text);
+      if (block.blStart != before.blStart || block.blCount != before.blCount)
+        step = std::make_unique<TValueSwapStep<TBlock>>(std::move(caption), block, before);
+      break;
+    }
+    case TNodeKind::Pointer: {
+      int32_t& target = static_cast<TPointer*>(node.data)->pnPtr;
+      const int32_t before = target;
+      edit = EditCaption(project, node, oldCaption, text);
+      step = SwapStep(std::move(caption), target, before);
+      break;
+    }
+    default:
+      return EditCaption(project, node, oldCaption, text);
+  }
+  if (step) workspace.Record(project, std::move(step));
+  return edit;
 }
 
 }  // namespace trelvan

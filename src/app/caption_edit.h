@@ -5,6 +5,7 @@
 
 #include "app/tree_node_ref.h"
 #include "model/project.h"
+#include "workspace/workspace.h"
 
 namespace trelvan {
 
@@ -24,5 +25,11 @@ struct TCaptionEdit {
 /// it refreshes the panes.
 TCaptionEdit EditCaption(TProject& project, const TNodeRef& node, std::u16string_view oldCaption,
                          std::u16string_view text);
+
+/// EditCaption recorded as an undo step of `workspace` named `caption`; a table entry, whose
+/// codes reorder its table's lookup, is changed without a step and forgets the history.
+TCaptionEdit EditCaptionAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& node,
+                               std::u16string_view oldCaption, std::u16string_view text,
+                               std::u16string caption);
 
 }  // namespace trelvan

@@ -4,6 +4,7 @@
 
 #include "loc/message_table.h"
 #include "model/project_lifecycle.h"
+#include "workspace/basic_steps.h"
 #include "workspace/string_edits.h"
 #include "workspace/translation_edit.h"
 
@@ -46,6 +47,26 @@ bool TWorkspace::EditStrings(TProject& project, std::u16string caption,
   std::unique_ptr<TStringsEdit> step = snapshot.TakeChanges(std::move(caption));
   if (!step) return false;
   Record(project, std::move(step));
+  return true;
+}
+
+bool TWorkspace::EditVariables(TProject& project, TPointerTable& list, std::u16string caption,
+                               const std::function<void()>& edit) {
+  TVariablesStep::TCopy variables = TVariablesStep::CopyOf(list.ptVariables);
+  TStringsSnapshot snapshot(project);
+  edit();
+  if (!snapshot.SameRecords(project)) {
+    ChangedOutsideHistory(project);
+    return true;
+  }
+  std::vector<std::unique_ptr<TEditCommand>> steps;
+  if (!TVariablesStep::Same(list.ptVariables, variables))
+    steps.push_back(
+        std::make_unique<TVariablesStep>(caption, list.ptVariables, std::move(variables)));
+  if (std::unique_ptr<TStringsEdit> bytes = snapshot.TakeChanges(caption))
+    steps.push_back(std::move(bytes));
+  if (steps.empty()) return false;
+  Record(project, std::make_unique<TStepGroup>(std::move(caption), std::move(steps)));
   return true;
 }
 

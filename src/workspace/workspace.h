@@ -34,6 +34,10 @@ class TWorkspace final {
   /// moved strings or pointers cannot be taken back: the history is forgotten instead. Answers
   /// whether anything changed.
   bool EditStrings(TProject& project, std::u16string caption, const std::function<void()>& edit);
+  /// Runs `edit`, which may replace the list's near-pointer variables and change any pointer's
+  /// variable bytes, and records what changed as one step.
+  bool EditVariables(TProject& project, TPointerTable& list, std::u16string caption,
+                     const std::function<void()>& edit);
   /// A keystroke in a translation: `text` replaces the string's translation, and when
   /// `encodedSize` is given the list's "String Size" variables follow it. `atMs` is a steady
   /// clock reading; keystrokes of one string without a pause merge into one step.

@@ -16,8 +16,10 @@
 
 #include "ui/dialogs/search_dialogs.h"
 #include "ui/models/string_list_model.h"
+#include "ui/models/value_rows_model.h"
 #include "ui/support/file_dialogs.h"
 #include "ui/support/qt_text.h"
+#include "ui/widgets/property_grid.h"
 #include "ui/widgets/translate_memo.h"
 #include "window_test_fixture.h"
 
@@ -185,7 +187,8 @@ std::vector<std::string> Records(const TProject& project) {
     for (const TBlock& block : group.grBlocks)
       records.push_back("range " + std::to_string(block.blStart));
     for (const TPointerTable& list : group.grPtrTables) {
-      records.push_back("list " + ToUtf8(list.ptName) + (list.ptDest ? " with insert fields" : ""));
+      records.push_back("list " + ToUtf8(list.ptName) + (list.ptDest ? " with insert fields" : "") +
+                        " aligned " + std::to_string(list.ptAlignment));
       for (const TPointer& pointer : list.ptPointers)
         records.push_back("pointer " + std::to_string(pointer.pnPos) + " to " +
                           std::to_string(pointer.pnInsertPos) +
@@ -267,6 +270,23 @@ TEST_F(UndoWindowTest, RemovingAndMovingRecordsOfTheTreeIsUndone) {
          form_->Execute(C::MenuProjectPointersToggleInsertFields);
        },
        "Undo "},
+      {"rename a group",
+       [&] {
+         const QModelIndex node = form_->TreeModel()->IndexOfData(&group);
+         ASSERT_TRUE(form_->TreeModel()->setData(node, QStringLiteral("Renamed")));
+         QApplication::processEvents();
+       },
+       "Undo Rename "},
+      {"a value of the property grid",
+       [&] {
+         SelectNode(&list);
+         TValueRowsModel* rows = form_->PropertyGrid()->Model();
+         int row = 0;
+         while (rows->RowAt(row) && rows->RowAt(row)->Key != u"ptAlignment") ++row;
+         ASSERT_NE(rows->RowAt(row), nullptr);
+         ASSERT_TRUE(rows->setData(rows->index(row, 1), QStringLiteral("4")));
+       },
+       "Undo ptAlignment: 4"},
       {"sort pointers descending",
        [&] {
          SelectNode(&list);

@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/value_step.h"
 #include "ui/app/localizer.h"
 #include "ui/app/ui_host.h"
 #include "ui/main_window/file_name_questions.h"
@@ -30,6 +31,7 @@
 #include "ui/main_window/message_area.h"
 #include "ui/models/project_tree_model.h"
 #include "ui/models/string_list_model.h"
+#include "ui/models/value_rows_model.h"
 #include "ui/support/file_dialogs.h"
 #include "ui/support/linked_texts.h"
 #include "ui/support/qt_text.h"
@@ -306,8 +308,15 @@ void TMainForm::CreateMenusAndToolBar() {
 
 void TMainForm::ConnectMenus() {
   connect(actions_, &TMainActions::triggered, this, &TMainForm::Execute);
-  connect(propertyGrid_, &TPropertyGrid::projectModified, this,
-          [this](TProject* project) { SetSaved(project, false); });
+  // Each value written is an undo step of the project it belongs to.
+  propertyGrid_->Model()->SetValueWriter([this](const TValue& row, std::u16string_view text) {
+    TProject* project = propertyGrid_->Project();
+    return project ? CheckValueAsStep(workspace_, *project, row, text) : CheckValue(row, text);
+  });
+  // A write the writer above did not record still leaves the project modified.
+  connect(propertyGrid_, &TPropertyGrid::projectModified, this, [this](TProject* project) {
+    if (project && project->tpSaved) SetSaved(project, false);
+  });
   connect(propertyGrid_, &TPropertyGrid::structureChanged, this, [this] {
     stringModel_->Reload();
     RefreshList();

@@ -35,6 +35,7 @@
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
 #include "ui/widgets/translate_memo.h"
+#include "workspace/step_captions.h"
 #include "workspace/translation_edit.h"
 
 namespace trelvan::ui {
@@ -313,10 +314,11 @@ void TMainForm::MenuProjectPointersVarOptionsActionExecute() {
   propertyGrid_->CheckValues();
   // The old layout tells which parameter bytes stay where they are.
   const TNearDataLayout previous = NearDataLayoutOf(*list);
-  TParamDialog dialog(this);
-  if (!dialog.Execute(*list)) return;
-  SetSaved(project, false);
-  RereadNearData(*project, *list, previous);
+  workspace_.EditVariables(
+      *project, *list, StepOfList(StepName(TCommand::MenuProjectPointersVarOptions), *list), [&] {
+        TParamDialog dialog(this);
+        if (dialog.Execute(*list)) RereadNearData(*project, *list, previous);
+      });
   propertyGrid_->Rebuild();
 }
 

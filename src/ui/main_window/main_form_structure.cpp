@@ -27,10 +27,10 @@ void TMainForm::ConnectStructureEditing() {
   treeModel_->SetCaptionEditor([this](const QModelIndex& index, const QString& caption) {
     TProject* project = ShownProject();
     if (!project) return false;
-    const TCaptionEdit edit =
-        EditCaption(*project, TProjectTreeModel::RefOf(index), FromQString(index.data().toString()),
-                    FromQString(caption));
-    if (edit.modified) SetSaved(project, false);
+    const std::u16string oldCaption = FromQString(index.data().toString());
+    const TCaptionEdit edit = EditCaptionAsStep(
+        workspace_, *project, TProjectTreeModel::RefOf(index), oldCaption, FromQString(caption),
+        FormatLanguageText(u"StepRename", u"Rename %s", {oldCaption}));
     // The rebuild waits until the editor has let go of the index.
     QTimer::singleShot(0, this, [this, project, error = ToQString(edit.error)] {
       if (!error.isEmpty()) LocMessageDlg(error, mtError, kButtonsOK);

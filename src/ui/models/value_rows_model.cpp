@@ -77,7 +77,8 @@ bool TValueRowsModel::setData(const QModelIndex& index, const QVariant& value, i
   const TValue* row = index.isValid() ? RowAt(index.row()) : nullptr;
   if (!row || !row->CanEdit) return false;
   const int rowIndex = index.row();
-  const TValueCheck result = CheckValue(*row, FromQString(value.toString()));
+  const std::u16string text = FromQString(value.toString());
+  const TValueCheck result = writer_ ? writer_(*row, text) : CheckValue(*row, text);
   // The cell shows the stored value again, whether the text was taken or not; the listeners
   // come last because they may replace the rows.
   emit dataChanged(index, index);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <functional>
+#include <string_view>
 
+#include "app/value_check.h"
 #include "app/value_rows.h"
 
 namespace trelvan::ui {
@@ -18,7 +21,12 @@ class TValueRowsModel final : public QAbstractTableModel {
     FilterRole,                       ///< file-name rows: the filter of the file dialog
   };
 
+  /// Checks a typed value and stores it: CheckValue unless the window records it as a step.
+  using TValueWriter = std::function<TValueCheck(const TValue& row, std::u16string_view text)>;
+
   using QAbstractTableModel::QAbstractTableModel;
+
+  void SetValueWriter(TValueWriter writer) { writer_ = std::move(writer); }
 
   /// Shows `rows`; the records they edit are never owned.
   void SetRows(TValueRows rows);
@@ -42,6 +50,7 @@ class TValueRowsModel final : public QAbstractTableModel {
 
  private:
   TValueRows rows_;
+  TValueWriter writer_;
 };
 
 }  // namespace trelvan::ui
