@@ -17,6 +17,18 @@ void ForEachPointer(const TProject& project, Visit visit) {
       for (TPointer& pointer : list.ptPointers) visit(pointer);
 }
 
+// The records above pointers, in project order.
+std::vector<const void*> OuterRecords(const TProject& project) {
+  std::vector<const void*> records;
+  for (const TTable& table : project.tpTables) records.push_back(&table);
+  for (const TGroup& group : project.tpGroups) {
+    records.push_back(&group);
+    for (const TBlock& block : group.grBlocks) records.push_back(&block);
+    for (const TPointerTable& list : group.grPtrTables) records.push_back(&list);
+  }
+  return records;
+}
+
 }  // namespace
 
 TStringsEdit::TStringsEdit(std::u16string caption, std::vector<TStringTexts> strings,
@@ -67,7 +79,7 @@ bool TTypingEdit::MergeWith(const TEditCommand& next) {
   return true;
 }
 
-TStringsSnapshot::TStringsSnapshot(const TProject& project) {
+TStringsSnapshot::TStringsSnapshot(const TProject& project) : records_(OuterRecords(project)) {
   ForEachPointer(project, [this](TPointer& pointer) {
     pointers_.push_back({&pointer, pointer.pnParamData});
     for (TString& string : pointer.pnStrings)
@@ -76,6 +88,7 @@ TStringsSnapshot::TStringsSnapshot(const TProject& project) {
 }
 
 bool TStringsSnapshot::SameRecords(const TProject& project) const {
+  if (OuterRecords(project) != records_) return false;
   size_t pointerIndex = 0;
   size_t stringIndex = 0;
   bool same = true;

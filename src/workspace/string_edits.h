@@ -78,8 +78,9 @@ class TStringsSnapshot final {
  public:
   explicit TStringsSnapshot(const TProject& project);
 
-  /// Whether the project still has the same pointers and strings in the same places; when it
-  /// has not, the edit changed more than texts and no TStringsEdit can take it back.
+  /// Whether the project still has the same records (tables, groups, ranges, lists, pointers,
+  /// strings) in the same places; when it has not, the edit changed more than texts, and no
+  /// TStringsEdit can take it back, nor may any older step count on the records it names.
   bool SameRecords(const TProject& project) const;
   /// The step for what changed since the snapshot; nil when nothing did. Needs SameRecords.
   std::unique_ptr<TStringsEdit> TakeChanges(std::u16string caption);
@@ -87,6 +88,7 @@ class TStringsSnapshot final {
  private:
   std::vector<TStringTexts> strings_;
   std::vector<TPointerParams> pointers_;
+  std::vector<const void*> records_;  ///< tables, groups, ranges and lists in project order
 };
 
 }  // namespace trelvan

@@ -319,6 +319,20 @@ TEST_F(UndoWindowTest, RemovingAndMovingRecordsOfTheTreeIsUndone) {
   }
 }
 
+TEST_F(UndoWindowTest, ChoosingAnEmulatorIsUndone) {
+  const std::u16string before = Project().tpEmulator;
+  chosen_ = QStringLiteral("/usr/games/emulator");
+  form_->Execute(C::MenuProjectEmulatorSelect);
+  ASSERT_EQ(Project().tpEmulator, u"/usr/games/emulator");
+  form_->Execute(C::MenuEditUndo);
+  EXPECT_EQ(Project().tpEmulator, before);
+  EXPECT_TRUE(Project().tpSaved);
+  // Choosing nothing changes nothing and leaves no step.
+  chosen_.clear();
+  form_->Execute(C::MenuProjectEmulatorSelect);
+  EXPECT_TRUE(Project().tpSaved);
+}
+
 TEST_F(UndoWindowTest, TheUndoneStringShowsInThePanes) {
   form_->GroupTabs()->setFocus();
   form_->Execute(C::MenuProjectGroupTextReset);

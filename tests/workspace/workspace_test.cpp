@@ -88,6 +88,24 @@ TEST_F(WorkspaceTest, AnEditThatMovesRecordsForgetsTheHistory) {
   EXPECT_EQ(workspace.UndoText(*project), u"Undo");
 }
 
+TEST_F(WorkspaceTest, AnEditThatDropsAnyRecordForgetsTheHistory) {
+  project->tpGroups.First()->grBlocks.Add();
+  const std::function<void()> edits[] = {
+      [&] { project->tpGroups.First()->grBlocks.Clear(); },
+      [&] { project->tpTables.Add(); },
+      [&] { project->tpGroups.First()->AddPtrTable(); },
+  };
+  for (const auto& edit : edits) {
+    workspace.EditStrings(*project, u"Clear", [&] { String(0).stNew += u"x"; });
+    ASSERT_TRUE(workspace.CanUndo(*project));
+    workspace.EditStrings(*project, u"Load", [&] {
+      edit();
+      String(1).stNew += u"y";
+    });
+    EXPECT_FALSE(workspace.CanUndo(*project));
+  }
+}
+
 TEST_F(WorkspaceTest, TypingInOneStringWithoutAPauseIsOneStep) {
   const int64_t pause = TTypingEdit::kTypingPauseMs;
   workspace.TypeTranslation(*project, u"Typing", *list, Pointer(0), String(0), u"n", 4, 1000);

@@ -26,6 +26,8 @@
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
+#include "workspace/dictionary_steps.h"
+#include "workspace/step_captions.h"
 
 namespace trelvan::ui {
 namespace {
@@ -117,7 +119,9 @@ void TMainForm::DictionaryOptions() {
                                  project->tpTables.IndexOf(group->grDictTable) + 1,
                                  CodeSizeEntry(group->grDictCodeSize, group->grDictBigEndian),
                                  group->grDictCodeOrigin, group->grDictMaxWordLen);
-  if (ok) {
+  if (!ok) return;
+  TDictSettings before = DictSettingsOf(*group);
+  {
     group->grDictTable = project->tpTables.ItemAt(dialog.TableIndex() - 1);
     group->grDictFirstBytes = dialog.FirstBytes();
     group->grDictCodeOrigin = dialog.CountOrigin();
@@ -126,7 +130,10 @@ void TMainForm::DictionaryOptions() {
     group->grDictCodeSize = size.codeSize;
     group->grDictBigEndian = size.bigEndian;
   }
-  SetSaved(project, false);
+  workspace_.Record(
+      *project,
+      DictSettingsStep(StepOfGroup(StepName(TCommand::MenuProjectGroupDictOptions), *group), *group,
+                       std::move(before)));
 }
 
 void TMainForm::GenerateDictionary(bool optimal) {
@@ -201,8 +208,12 @@ void TMainForm::GenerateDictionary(bool optimal) {
       SizesText(MeasureDictionary(run.gathered, searched, run.slotCount, codeBytes),
                 MeasureDictionary(run.gathered, optimised, run.slotCount, codeBytes)));
   dialog.SetWords(optimal ? std::move(optimised) : std::move(searched));
-  if (dialog.Execute()) WriteDictionaryWords(*project, *group, dialog.Words());
-  SetSaved(project, false);
+  if (!dialog.Execute()) return;
+  workspace_.EditStrings(*project,
+                         StepOfGroup(StepName(optimal ? TCommand::MenuProjectGroupDictOptimise
+                                                      : TCommand::MenuProjectGroupDictGenerate),
+                                     *group),
+                         [&] { WriteDictionaryWords(*project, *group, dialog.Words()); });
   if (selection_.currentGroup == group) RefreshList();
 }
 

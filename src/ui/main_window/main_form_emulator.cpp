@@ -1,6 +1,7 @@
 // The emulator commands: choosing the program and running a ROM of the project in it.
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 #include "loc/message_table.h"
 #include "support/detached_process.h"
@@ -8,6 +9,7 @@
 #include "ui/main_window/message_area.h"
 #include "ui/support/file_dialogs.h"
 #include "ui/support/qt_text.h"
+#include "workspace/basic_steps.h"
 
 namespace trelvan::ui {
 
@@ -21,8 +23,11 @@ void TMainForm::MenuProjectEmulatorSelectActionExecute() {
   const QString chosen =
       fileDialogs_->OpenFileName(TFileKind::Program, {}, filter, ToQString(project->tpEmulator));
   if (chosen.isEmpty()) return;
-  project->tpEmulator = FromQString(chosen);
-  SetSaved(project, false);
+  std::u16string before = std::exchange(project->tpEmulator, FromQString(chosen));
+  if (project->tpEmulator == before) return;
+  workspace_.Record(*project, std::make_unique<TValueSwapStep<std::u16string>>(
+                                  StepName(TCommand::MenuProjectEmulatorSelect),
+                                  project->tpEmulator, std::move(before)));
 }
 
 void TMainForm::RunRom(bool destination) {
