@@ -39,12 +39,15 @@ int32_t ImageSizeNeeded(const std::vector<TGroup*>& groups) {
 }
 
 /// Zeroes every range of the groups. A range outside the image is noted and taken out of its
-/// group, so the engine does not place text there either.
-void ClearRanges(TProject& project, const std::vector<TGroup*>& groups,
-                 const std::function<void(const std::u16string&)>& note) {
+/// group, so the engine does not place text there either; the ranges taken out are answered.
+std::vector<TTakenRange> ClearRanges(TProject& project, const std::vector<TGroup*>& groups,
+                                     const std::function<void(const std::u16string&)>& note) {
+  std::vector<TTakenRange> taken;
   for (TGroup* group : groups) {
-    std::vector<const TBlock*> outside;
+    std::vector<std::pair<const TBlock*, int32_t>> outside;
+    int32_t index = -1;
     for (const TBlock& block : group->grBlocks) {
+      ++index;
       if (!RangeInsideImage(block, project.tpROMSize())) {
         if (note)
           note(
@@ -52,14 +55,16 @@ void ClearRanges(TProject& project, const std::vector<TGroup*>& groups,
                       u"skipped.",
                       {group->grName, block.blStart, block.blCount,
                        PluralForm(block.blCount, u"byte", u"bytes", u"bytes")}));
-        outside.push_back(&block);
+        outside.emplace_back(&block, index);
         continue;
       }
       if (block.blCount > 0)
         std::fill_n(project.tpROM.begin() + block.blStart, block.blCount, uint8_t{0});
     }
-    for (const TBlock* block : outside) group->grBlocks.Remove(block);
+    for (const auto& [block, at] : outside)
+      taken.push_back({group, at, group->grBlocks.Extract(block)});
   }
+  return taken;
 }
 
 /// Whether the destination names the very file the originals are read from; writing it would
@@ -97,17 +102,19 @@ TInsertRunResult InsertGroups(TProject& project, const std::vector<TGroup*>& gro
   const std::u16string destination = project.tpDestinationROM;
   // Checked first: given an empty name the loader would read the source ROM instead.
   if (!CheckFileName(u"tpDestinationROM", destination, toList))
-    return {TInsertStatus::NotLoaded, {}};
+    return {TInsertStatus::NotLoaded, {}, {}};
   if (DestinationIsSourceROM(project))
     return {TInsertStatus::DestinationIsSource,
             FormatW(u"The destination ROM \"%s\" is the source ROM; it is left unchanged.",
-                    {destination})};
+                    {destination}),
+            {}};
 
   TROMImageGuard image(project);
-  if (!image.Load(toList, destination, imageSize)) return {TInsertStatus::NotLoaded, {}};
+  if (!image.Load(toList, destination, imageSize)) return {TInsertStatus::NotLoaded, {}, {}};
+  TInsertRunResult result;
+  result.droppedRanges = ClearRanges(project, groups, listener.note);
   bool allInserted = true;
   try {
-    ClearRanges(project, groups, listener.note);
     for (TGroup* group : groups) {
       TGroupInsertReport report;
       if (!InsertGroupText(*group, project, listener.showPtrTable, options, &report))
@@ -117,17 +124,22 @@ TInsertRunResult InsertGroups(TProject& project, const std::vector<TGroup*>& gro
     }
   } catch (const EInsertPluginError& error) {
     // Nothing is written: a half-inserted group would leave pointers into stale text.
-    return {TInsertStatus::EngineFailed, FromUtf8(error.what())};
+    result.status = TInsertStatus::EngineFailed;
+    result.message = FromUtf8(error.what());
+    return result;
   } catch (const std::exception&) {
-    return {TInsertStatus::EngineFailed, {}};
+    result.status = TInsertStatus::EngineFailed;
+    return result;
   }
 
   // Through a temporary file: a failed write leaves the old ROM whole.
   const std::string_view bytes(reinterpret_cast<const char*>(project.tpROM.data()),
                                project.tpROM.size());
-  if (!WriteFileAtomically(ToFileSystemPath(destination), bytes))
-    return {TInsertStatus::WriteFailed, {}};
-  return {allInserted ? TInsertStatus::AllInserted : TInsertStatus::TextDidNotFit, {}};
+  result.status = !WriteFileAtomically(ToFileSystemPath(destination), bytes)
+                      ? TInsertStatus::WriteFailed
+                  : allInserted ? TInsertStatus::AllInserted
+                                : TInsertStatus::TextDidNotFit;
+  return result;
 }
 
 }  // namespace trelvan

@@ -7,6 +7,7 @@
 
 #include "insert/insert_engine.h"
 #include "model/project.h"
+#include "workspace/record_steps.h"
 
 namespace trelvan {
 
@@ -23,6 +24,8 @@ enum class TInsertStatus {
 struct TInsertRunResult {
   TInsertStatus status = TInsertStatus::AllInserted;
   std::u16string message;
+  /// The ranges taken out of their groups because they lie outside the image, in list order.
+  std::vector<TTakenRange> droppedRanges;
 };
 
 /// What the caller hears during a run; empty members are skipped.
@@ -43,8 +46,9 @@ struct TInsertRunListener {
 /// those groups, zeroes their ranges, runs the insertion engine per group with the current
 /// plug-ins and writes the image back atomically. Ranges that cannot lie inside the image are
 /// passed to the listener's note and taken out of their group, so they are neither cleared nor
-/// filled. Load problems are reported through the message sink (to the list when `toList`). The
-/// image is released on every way out. No groups: nothing is checked and the run counts as done.
+/// filled; the result holds them. Load problems are reported through the message sink (to the list
+/// when `toList`). The image is released on every way out. No groups: nothing is checked and the
+/// run counts as done.
 TInsertRunResult InsertGroups(TProject& project, const std::vector<TGroup*>& groups,
                               const TInsertOptions& options, bool toList,
                               const TInsertRunListener& listener = {});

@@ -108,6 +108,43 @@ std::unique_ptr<TEditCommand> AppendedPointers(std::u16string caption, TPointerT
   });
 }
 
+namespace {
+
+class TTakenRangesStep final : public TEditCommand {
+ public:
+  TTakenRangesStep(std::u16string caption, std::vector<TTakenRange> ranges)
+      : caption_(std::move(caption)), ranges_(std::move(ranges)) {
+    for (const TTakenRange& range : ranges_) records_.push_back(range.block.get());
+  }
+
+  void Do() override {
+    for (size_t i = 0; i < ranges_.size(); ++i)
+      ranges_[i].block = ranges_[i].group->grBlocks.Extract(records_[i]);
+  }
+  void Undo() override {
+    // In list order, each goes back to the place it had before the first was taken.
+    for (TTakenRange& range : ranges_)
+      range.group->grBlocks.Insert(range.index, std::move(range.block));
+  }
+  std::u16string Caption() const override { return caption_; }
+  size_t MemorySize() const override {
+    return sizeof *this + ranges_.size() * (sizeof(TTakenRange) + sizeof(TBlock));
+  }
+  bool ChangesRecords() const override { return !ranges_.empty(); }
+
+ private:
+  std::u16string caption_;
+  std::vector<TTakenRange> ranges_;
+  std::vector<const TBlock*> records_;
+};
+
+}  // namespace
+
+std::unique_ptr<TEditCommand> TakenRangesStep(std::u16string caption,
+                                              std::vector<TTakenRange> ranges) {
+  return std::make_unique<TTakenRangesStep>(std::move(caption), std::move(ranges));
+}
+
 size_t RecordBytes(const TPointer& pointer) {
   size_t bytes = sizeof pointer + pointer.pnParamData.capacity();
   for (const TString& string : pointer.pnStrings)

@@ -137,6 +137,19 @@ std::unique_ptr<TEditCommand> AppendedPtrTables(std::u16string caption, TGroup& 
 std::unique_ptr<TEditCommand> AppendedPointers(std::u16string caption, TPointerTable& list,
                                                int32_t kept);
 
+/// A range an edit took out of its group (the insertion drops those outside the image), held
+/// so that a step can put it back at `index`, its place before anything was taken out.
+struct TTakenRange {
+  TGroup* group = nullptr;
+  int32_t index = 0;
+  std::unique_ptr<TBlock> block;
+};
+
+/// The step for an edit that took `ranges` out (in list order): Undo puts them back, Redo takes
+/// them out again. Without ranges it changes nothing and only marks the edit in the history.
+std::unique_ptr<TEditCommand> TakenRangesStep(std::u16string caption,
+                                              std::vector<TTakenRange> ranges);
+
 // Removal steps that know which references each kind of record has in a project. Each is made
 // before the record is removed; performing it removes the record.
 std::unique_ptr<TEditCommand> GroupRemoval(std::u16string caption, TProject& project,

@@ -312,5 +312,25 @@ TEST_F(InsertionWindowTest, ARangeOutsideTheImageIsReportedAndTheRestGoesIn) {
   EXPECT_TRUE(form_->isEnabled());
 }
 
+TEST_F(InsertionWindowTest, TheRangesARunDropsComeBackWithUndoButTheRomStaysWritten) {
+  TBlock* outside = Group(1).grBlocks.Add();
+  outside->blStart = 0x7FFFFFF0;
+  outside->blCount = 0x100;
+  form_->Workspace().MarkSaved(Project());
+  form_->Execute(C::MenuProjectTextInsert);
+  Progress()->close();
+  ASSERT_EQ(Group(1).grBlocks.IndexOf(outside), -1);
+  EXPECT_FALSE(Project().tpSaved);
+  const std::string written = ReadBytes(Destination());
+
+  form_->Execute(C::MenuEditUndo);
+  EXPECT_EQ(Group(1).grBlocks.Last(), outside) << "the same range, in its place";
+  EXPECT_TRUE(Project().tpSaved);
+  EXPECT_EQ(ReadBytes(Destination()), written);
+  EXPECT_TRUE(form_->TreeModel()->IndexOfData(outside).isValid()) << "the tree shows it again";
+  form_->Execute(C::MenuEditRedo);
+  EXPECT_EQ(Group(1).grBlocks.IndexOf(outside), -1);
+}
+
 }  // namespace
 }  // namespace trelvan::ui::test

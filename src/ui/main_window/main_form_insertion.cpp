@@ -114,7 +114,12 @@ void TMainForm::InsertText(bool allGroups) {
 
   const bool loaded = result.status != TInsertStatus::NotLoaded &&
                       result.status != TInsertStatus::DestinationIsSource;
-  if (loaded) SetSaved(project, false);
+  // The ROM stays written; what the run changed in the project is one step of its history.
+  if (loaded)
+    workspace_.Record(*project,
+                      TakenRangesStep(StepName(allGroups ? TCommand::MenuProjectTextInsert
+                                                         : TCommand::MenuProjectGroupTextInsert),
+                                      std::move(result.droppedRanges)));
   const bool allInserted = result.status == TInsertStatus::AllInserted;
   if (!allInserted || settings_.insertProgressAutoClose) progress->close();
   if (progress->isHidden()) setEnabled(true);
