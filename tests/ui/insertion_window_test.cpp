@@ -170,10 +170,13 @@ TEST_F(InsertionWindowTest, WithoutTheTreeFocusedOneGroupIsTheCurrentGroup) {
   std::string rom = ReadBytes(Destination());
   rom[marker] = '\x5A';
   folder_.WriteFile("window.rom", rom);
+  // The tree keeps the other group selected: only its focus would make it the one.
+  SelectNode(&Group(0));
   form_->GroupTabs()->setCurrentIndex(1);
   form_->StringList()->setFocus();
   QApplication::processEvents();
   ASSERT_EQ(form_->Selection().currentGroup, &Group(1));
+  ASSERT_EQ(form_->Selection().selectedGroup, &Group(0));
   form_->Execute(C::MenuProjectGroupTextInsert);
   EXPECT_EQ(ReadBytes(Destination())[marker], '\0');
   EXPECT_EQ(Progress()->GroupLabel()->text(), QStringLiteral("Items"));

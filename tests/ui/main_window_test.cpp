@@ -16,6 +16,7 @@
 #include "plugins/plugin_host.h"
 #include "support/utf.h"
 #include "ui/main_window/main_actions.h"
+#include "ui/main_window/file_name_questions.h"
 #include "ui/main_window/main_form.h"
 #include "ui/main_window/message_area.h"
 #include "ui/models/project_tree_model.h"
@@ -234,6 +235,45 @@ TEST_F(MainWindowTest, CloseAllStopsAtCancelAndClosesNothing) {
   EXPECT_TRUE(form_->CloseAll());
   EXPECT_EQ(form_->OpenProjects().Count(), 0);
   EXPECT_EQ(form_->ProjectTabs()->count(), 0);
+}
+
+TEST_F(MainWindowTest, ClosingWithYesButACancelledSaveDialogKeepsTheProject) {
+  form_->FileDialogs().SetChooser([](TFileKind, const QString&) { return QString(); });
+  form_->Execute(C::MenuFileNew);
+  ASSERT_EQ(form_->OpenProjects().Count(), 1);
+  form_->SetSaved(&Project(), false);
+  answer_ = mrYes;
+  form_->Execute(C::MenuFileClose);
+  ASSERT_EQ(form_->OpenProjects().Count(), 1) << "the work would be lost";
+  EXPECT_FALSE(Project().tpSaved);
+  EXPECT_FALSE(form_->CloseAll());
+  EXPECT_EQ(form_->OpenProjects().Count(), 1);
+}
+
+TEST_F(MainWindowTest, ACancelledSaveAsKeepsTheProjectsFile) {
+  form_->OpenFile(Demo());
+  form_->FileDialogs().SetChooser([](TFileKind, const QString&) { return QString(); });
+  form_->Execute(C::MenuFileSaveAs);
+  EXPECT_TRUE(Project().tpHasFile);
+  EXPECT_EQ(Project().tpFileName, u"demo.tpx");
+  form_->SetSaved(&Project(), false);
+  form_->Execute(C::MenuFileSave);
+  EXPECT_TRUE(Project().tpSaved) << "Save still writes the project's own file";
+}
+
+TEST_F(MainWindowTest, ReplacementQuestionsAnswerAsTheBoxWasAnswered) {
+  TWindowFileNameQuestions questions(form_->FileDialogs());
+  const struct {
+    bool required;
+    int32_t answer;
+    bool replace;
+  } cases[] = {{false, mrYes, true}, {false, mrNo, false}, {true, mrOk, true},
+               {true, mrCancel, false}};
+  for (const auto& c : cases) {
+    answer_ = c.answer;
+    EXPECT_EQ(questions.AskForReplacement(u"Replace?", c.required), c.replace)
+        << c.required << " " << c.answer;
+  }
 }
 
 TEST_F(MainWindowTest, MessageLinesHaveTheirExactForms) {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "exchange/project_file.h"
+#include "tables/table_items.h"
 #include "ui/models/string_list_model.h"
 #include "ui/widgets/translate_memo.h"
 #include "window_test_fixture.h"
@@ -49,6 +50,34 @@ TEST_F(TranslationPanesTest, OverwriteReplacesTheNextCharacterAndAppendsAtTheEnd
   EXPECT_EQ(Memo()->toPlainText(), QStringLiteral("aXYZ"));
   QTest::keyClick(Memo(), Qt::Key_Insert);
   EXPECT_TRUE(Memo()->InsertMode());
+}
+
+TEST_F(TranslationPanesTest, OverwriteNeverReplacesALineEnd) {
+  Memo()->setPlainText(QStringLiteral("ab\ncd"));
+  QTest::keyClick(Memo(), Qt::Key_Insert);
+  QTextCursor cursor = Memo()->textCursor();
+  cursor.setPosition(2);
+  Memo()->setTextCursor(cursor);
+  QTest::keyClicks(Memo(), QStringLiteral("X"));
+  EXPECT_EQ(Memo()->toPlainText(), QStringLiteral("abX\ncd"));
+  QTest::keyClick(Memo(), Qt::Key_Insert);
+}
+
+TEST_F(TranslationPanesTest, ShiftEnterTypesTheSecondLineBreakEntry) {
+  TTable& table = *form_->Selection().currentPointer->pnTable2;
+  TTableItem* second = table.tbBreaks.Add();
+  second->tiCodes = "\xFD";
+  second->tiState = isBreak;
+  UpdateTableStats(table);
+  Project().tpFlags = 0;  // break codes are typed, not shown as line ends
+  for (const auto& [modifiers, expected] :
+       {std::pair{Qt::NoModifier, QStringLiteral("a/FE\n")},
+        std::pair{Qt::ShiftModifier, QStringLiteral("a/FD\n")}}) {
+    Memo()->setPlainText(QStringLiteral("a"));
+    Memo()->moveCursor(QTextCursor::End);
+    QTest::keyClick(Memo(), Qt::Key_Return, modifiers);
+    EXPECT_EQ(Memo()->toPlainText(), expected) << int(modifiers);
+  }
 }
 
 TEST_F(TranslationPanesTest, EnterTypesTheLineBreakCodesUnlessLineEndsAreShown) {
