@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStringListModel>
 #include <QTabBar>
 #include <QTest>
@@ -193,6 +194,22 @@ TEST_F(SearchWindowTest, ReplaceAllWithAnEmptyReplacementDeletesEveryOccurrence)
   form_->GroupTabs()->setCurrentIndex(0);
   EXPECT_EQ(form_->StringList()->model()->index(0, 0).data().toString(),
             QStringLiteral("000001  ab "));
+}
+
+TEST_F(SearchWindowTest, ReplaceAllRepaintsTheRowsItChanged) {
+  At(0, 0, 3).stNew = u"zz";
+  form_->RefreshList();
+  QSignalSpy changed(form_->StringList()->model(), &QAbstractItemModel::dataChanged);
+  Replace(QStringLiteral("zz"), QStringLiteral("yy"), false, true);
+  ASSERT_EQ(At(0, 0, 3).stNew, u"yy");
+  form_->GroupTabs()->setCurrentIndex(0);
+  bool repainted = false;
+  for (const QList<QVariant>& signal : changed) {
+    const auto first = signal[0].value<QModelIndex>().row();
+    const auto last = signal[1].value<QModelIndex>().row();
+    repainted = repainted || (first <= 3 && 3 <= last);
+  }
+  EXPECT_TRUE(repainted) << "the list would show the old text until scrolled";
 }
 
 TEST_F(SearchWindowTest, SourceFilterListsTheNumberAndTheSourceText) {

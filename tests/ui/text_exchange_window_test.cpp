@@ -155,6 +155,15 @@ TEST_F(TextExchangeWindowTest, AFileThatCannotBeReadIsReportedAndChangesNothing)
   EXPECT_TRUE(Project().tpSaved);
 }
 
+TEST_F(TextExchangeWindowTest, TextPastedIntoTheOpenStringReachesItsPane) {
+  form_->StringList()->setFocus();
+  form_->StringList()->setCurrentIndex(Strings()->index(2));
+  QGuiApplication::clipboard()->setText(QStringLiteral("pasted\r\n{END}\r\n\r\n"));
+  form_->Execute(C::MenuEditPaste);
+  EXPECT_EQ(Strings()->StringAt(2)->stNew, u"pasted");
+  EXPECT_EQ(form_->TranslateMemo()->toPlainText(), QStringLiteral("pasted"));
+}
+
 TEST_F(TextExchangeWindowTest, TranslationPaneLoadsAFileAndUndoBringsTheOldTextBack) {
   std::ofstream(folder_.path() / "pane.txt", std::ios::binary) << "\xEF\xBB\xBFne\xC3\xBC\r\nline";
   chosen_ = InFolder("pane.txt");
