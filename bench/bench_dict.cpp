@@ -3,11 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/sentences.h"
 #include "dict/dictionary_text.h"
 #include "dict/encoded_size.h"
 #include "dict/optimal_dictionary.h"
@@ -152,6 +154,69 @@ void BM_DemoScriptSaved(benchmark::State& state) {
   ReleaseCurrentPlugins();
 }
 BENCHMARK(BM_DemoScriptSaved)->Arg(2)->Arg(3)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A script of 2,000 strings in one language, gathered as a dictionary run gathers it.
+TDictionaryText ScriptText(bench::TScriptLanguage language) {
+  bench::Sentences sentences(2000, language);
+  TDictionaryText gathered;
+  for (int i = 0; i < 2000; ++i) gathered.text += FromUtf8(sentences.Next()) + u"\r\n";
+  return gathered;
+}
+
+struct TSavedConfig {
+  bench::TScriptLanguage language;
+  int32_t slots;
+  int32_t maxWordLen;
+  int32_t threshold;
+};
+
+// What the optimiser saves over what the word search run to its end (the stop question
+// answered No) saves on the same text and slots.
+double SavedRatio(const TSavedConfig& config) {
+  const TDictionaryText gathered = ScriptText(config.language);
+  const int32_t codeBytes = config.threshold - 1;
+  std::vector<TDictWord> searched =
+      SearchWords(gathered.text, config.maxWordLen, config.threshold, 0);
+  OrderByWeight(searched);
+  const int64_t searchSaved =
+      MeasureDictionary(gathered, searched, config.slots, codeBytes).Saved();
+  const int64_t optimalSaved =
+      MeasureDictionary(gathered,
+                        BuildOptimalDictionary(gathered.text, config.maxWordLen, config.threshold,
+                                               config.slots),
+                        config.slots, codeBytes)
+          .Saved();
+  return static_cast<double>(optimalSaved) / static_cast<double>(std::max<int64_t>(searchSaved, 1));
+}
+
+std::vector<TSavedConfig> SavedConfigs() {
+  std::vector<TSavedConfig> configs;
+  for (const auto language : {bench::TScriptLanguage::English, bench::TScriptLanguage::Russian,
+                              bench::TScriptLanguage::Japanese})
+    for (const int32_t slots : {32, 128, 256})
+      for (const int32_t maxWordLen : {4, 8, 16})
+        for (const int32_t threshold : {2, 3})
+          configs.push_back({language, slots, maxWordLen, threshold});
+  return configs;
+}
+
+// Not timed for speed: the ratio optimiser / word search to its end over English, Russian and
+// Japanese scripts, 32 to 256 slots, words of up to 4 to 16 characters, 1- and 2-byte codes.
+void BM_SavedOverSearchToEnd(benchmark::State& state) {
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    ratios.clear();
+    for (const TSavedConfig& config : SavedConfigs()) ratios.push_back(SavedRatio(config));
+  }
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["configs"] = static_cast<double>(ratios.size());
+  state.counters["min"] = ratios.front();
+  state.counters["median"] = ratios[ratios.size() / 2];
+  state.counters["max"] = ratios.back();
+  state.counters["below1"] = static_cast<double>(
+      std::count_if(ratios.begin(), ratios.end(), [](double ratio) { return ratio < 1.0; }));
+}
+BENCHMARK(BM_SavedOverSearchToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace trelvan
