@@ -155,11 +155,11 @@ void BM_DemoScriptSaved(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoScriptSaved)->Arg(2)->Arg(3)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A script of 2,000 strings in one language, gathered as a dictionary run gathers it.
+// A script of 2,000 lines in one language, gathered as a dictionary run gathers it.
 TDictionaryText ScriptText(bench::TScriptLanguage language) {
-  bench::Sentences sentences(2000, language);
+  bench::ScriptLines lines(language, 2026);
   TDictionaryText gathered;
-  for (int i = 0; i < 2000; ++i) gathered.text += FromUtf8(sentences.Next()) + u"\r\n";
+  for (int i = 0; i < 2000; ++i) gathered.text += FromUtf8(lines.Next()) + u"\r\n";
   return gathered;
 }
 
