@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/sentences.h"
+#include "common/script_lines.h"
 #include "dict/dictionary_text.h"
 #include "dict/encoded_size.h"
 #include "dict/optimal_dictionary.h"

@@ -1,9 +1,9 @@
+#include "common/script_lines.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <span>
-
-#include "common/sentences.h"
 
 namespace trelvan::bench {
 namespace {
