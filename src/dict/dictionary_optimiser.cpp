@@ -1,6 +1,7 @@
 #include "dict/dictionary_optimiser.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 
 #include "dict/dictionary_text.h"
@@ -8,14 +9,17 @@
 namespace trelvan {
 
 TOptimiser::TOptimiser(const TOptimiserText& shared)
-    : shared_(shared), table_(shared.repeats.table), free_(shared.text.size()) {
-  for (size_t i = 0; i < free_.size(); ++i) free_[i] = IsWordSeparator(shared.text[i]) ? 0 : 1;
-  const std::vector<TCandidate>& slots = table_.Slots();
-  for (size_t slot = 0; slot < slots.size(); ++slot) {
-    if (slots[slot].length == 0) continue;
-    const int64_t gain = Gain(slots[slot].count, slots[slot].length);
-    if (gain > 0) heap_.push(Entry(gain, slot, -1));
+    : shared_(shared), cost_(shared.text.size()), cut_(shared.text.size() + 1, 1) {
+  for (size_t i = 0; i < cost_.size(); ++i) cost_[i] = IsWordSeparator(shared.text[i]) ? 0 : 1;
+  // Each group's places overlapping ones included, at a byte per character: a bound.
+  std::vector<THeapEntry> bounds;
+  for (size_t index = 0; index < shared.groups.size(); ++index) {
+    const TRepeatGroup& group = shared.groups[index];
+    const int64_t gain =
+        int64_t{group.Count()} * (group.length - shared.codeBytes) - group.length;
+    if (gain > 0) bounds.push_back({gain, group.first, index});
   }
+  heap_ = std::priority_queue<THeapEntry>(std::less<THeapEntry>(), std::move(bounds));
 }
 
 std::vector<TDictWord> TOptimiser::Run(int32_t slots, const std::vector<TDictWord>& seed,
@@ -23,85 +27,67 @@ std::vector<TDictWord> TOptimiser::Run(int32_t slots, const std::vector<TDictWor
   std::vector<TDictWord> words;
   for (const TDictWord& word : seed) {
     if (static_cast<int32_t>(words.size()) >= slots) break;
-    const std::vector<int32_t> places = Places(word.Str);
-    if (Gain(static_cast<int64_t>(places.size()), static_cast<int64_t>(word.Str.size())) <= 0)
-      continue;
+    const TPlaces places = Places(shared_.index.Places(word.Str), word.Str.size());
+    if (places.saved <= static_cast<int64_t>(word.Str.size())) continue;
     Take(word.Str, places, words, wordFound);
   }
   while (static_cast<int32_t>(words.size()) < slots) {
-    std::vector<int32_t> places;
-    size_t chosen = 0;
-    if (!Choose(chosen, places)) break;
-    Take(Word(table_.Slots()[chosen]), places, words, wordFound);
+    std::u16string_view word;
+    TPlaces places;
+    if (!Choose(word, places)) break;
+    Take(word, places, words, wordFound);
   }
   return words;
 }
 
-void TOptimiser::Take(std::u16string_view word, const std::vector<int32_t>& places,
-                      std::vector<TDictWord>& words, const std::function<void()>& wordFound) {
-  words.push_back({std::u16string(word), static_cast<int32_t>(places.size())});
-  for (const int32_t place : places) Substitute(static_cast<size_t>(place), word.size());
-  ++round_;
-  if (wordFound) wordFound();
-}
-
-// The free, non-overlapping places of the word, left to right.
-std::vector<int32_t> TOptimiser::Places(std::u16string_view word) const {
-  std::vector<int32_t> places;
+// Left to right, the places where pieces start and end with the word and cost more than its
+// code; none overlaps the one before.
+TOptimiser::TPlaces TOptimiser::Places(const std::vector<int32_t>& all, size_t length) const {
+  TPlaces places;
   size_t from = 0;
-  for (const int32_t place : shared_.index.Places(word)) {
+  for (const int32_t place : all) {
     const auto at = static_cast<size_t>(place);
-    if (at < from) continue;
-    const auto begin = free_.begin() + static_cast<std::ptrdiff_t>(at);
-    if (std::find(begin, begin + static_cast<std::ptrdiff_t>(word.size()), 0) !=
-        begin + static_cast<std::ptrdiff_t>(word.size()))
-      continue;
-    places.push_back(place);
-    from = at + word.size();
+    if (at < from || !cut_[at] || !cut_[at + length]) continue;
+    const auto begin = cost_.begin() + static_cast<std::ptrdiff_t>(at);
+    const int64_t saved =
+        std::accumulate(begin, begin + static_cast<std::ptrdiff_t>(length), int64_t{0}) -
+        shared_.codeBytes;
+    if (saved <= 0) continue;
+    places.at.push_back(place);
+    places.saved += saved;
+    from = at + length;
   }
   return places;
 }
 
-// Takes the candidate that saves most. Counts are upper bounds: a candidate whose exact gain
-// still ranks above every other bound is the best one.
-bool TOptimiser::Choose(size_t& chosen, std::vector<int32_t>& places) {
+// Takes the group that saves most. Gains only fall as pieces grow, so a gain counted in an
+// earlier round bounds the present one: a group whose gain counted now still ranks above every
+// other bound is the best one.
+bool TOptimiser::Choose(std::u16string_view& word, TPlaces& places) {
   while (!heap_.empty()) {
     const THeapEntry entry = heap_.top();
     heap_.pop();
-    const TCandidate& candidate = table_.Slots()[entry.slot];
-    const int64_t bound = Gain(candidate.count, candidate.length);
-    if (entry.exactIn != round_ && entry.gain != bound) {
-      if (bound > 0) heap_.push(Entry(bound, entry.slot, -1));
-      continue;
-    }
-    places = Places(Word(candidate));
-    const int64_t exact = Gain(static_cast<int64_t>(places.size()), candidate.length);
+    word = Word(shared_.groups[entry.group]);
+    places = Places(shared_.places.Of(entry.group), word.size());
+    const int64_t exact = places.saved - static_cast<int64_t>(word.size());
     if (exact <= 0) continue;
-    const THeapEntry exactEntry = Entry(exact, entry.slot, round_);
-    if (heap_.empty() || !(exactEntry < heap_.top())) {
-      chosen = entry.slot;
-      return true;
-    }
+    const THeapEntry exactEntry{exact, entry.first, entry.group};
+    if (heap_.empty() || !(exactEntry < heap_.top())) return true;
     heap_.push(exactEntry);
   }
   return false;
 }
 
-// Takes the place out of every counted group that covered it, then marks it used.
-void TOptimiser::Substitute(size_t place, size_t length) {
-  const std::vector<uint8_t>& reach = shared_.repeats.reach;
-  const auto longest = static_cast<size_t>(shared_.longest);
-  const size_t from = place >= longest - 1 ? place - (longest - 1) : 0;
-  for (size_t start = from; start < place + length; ++start) {
-    for (size_t size = 1; size <= reach[start]; ++size) {
-      if (!free_[start + size - 1]) break;
-      if (start + size <= place || size < static_cast<size_t>(shared_.shortest)) continue;
-      TCandidate* candidate =
-          table_.Find(shared_.hashes.Of(start, size), static_cast<int32_t>(size));
-      if (candidate) --candidate->count;
-    }
+void TOptimiser::Take(std::u16string_view word, const TPlaces& places,
+                      std::vector<TDictWord>& words, const std::function<void()>& wordFound) {
+  words.push_back({std::u16string(word), static_cast<int32_t>(places.at.size())});
+  for (const int32_t place : places.at) {
+    const auto at = static_cast<size_t>(place);
+    std::fill_n(cost_.begin() + static_cast<std::ptrdiff_t>(at), word.size(), 0);
+    std::fill_n(cut_.begin() + static_cast<std::ptrdiff_t>(at) + 1, word.size() - 1, 0);
+    cost_[at] = shared_.codeBytes;
   }
-  std::fill_n(free_.begin() + static_cast<std::ptrdiff_t>(place), length, 0);
+  if (wordFound) wordFound();
 }
 
 }  // namespace trelvan

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dict/repeat_count.h"
+#include "dict/repeat_groups.h"
 #include "dict/suffix_index.h"
 #include "dict/word_search.h"
 
@@ -15,17 +15,18 @@ namespace trelvan {
 /// What every run of the optimiser over one text shares.
 struct TOptimiserText {
   std::u16string_view text;
-  const TSubstringHashes& hashes;
-  const TRepeats& repeats;
   const TSuffixIndex& index;
-  int32_t shortest = 2;  ///< the shortest word worth a code
-  int32_t longest = 2;   ///< the longest group counted
+  const std::vector<TRepeatGroup>& groups;
+  TGroupPlaces& places;
   int32_t codeBytes = 1;
 };
 
-/// One greedy run: it substitutes the words it starts from, then takes the counted group whose
-/// codes save most once its own characters are paid for, substitutes it, recounts around the
-/// substituted places and goes on until the slots are full or no group saves anything.
+/// One greedy run over the text split into pieces: characters at a byte each and the places of
+/// the words taken so far at `codeBytes` each. A word saves, at each place where pieces start and
+/// end with it, what those pieces cost less its code; so a longer word can still take over
+/// places of shorter ones taken before it. The run substitutes the words it starts from, then
+/// takes the counted group that saves most once its own characters are paid for, and goes on
+/// until the slots are full or no group saves anything.
 class TOptimiser final {
  public:
   explicit TOptimiser(const TOptimiserText& shared);
@@ -39,8 +40,7 @@ class TOptimiser final {
   struct THeapEntry {
     int64_t gain = 0;
     int32_t first = 0;
-    size_t slot = 0;       ///< of the candidate in the run's table
-    int64_t exactIn = -1;  ///< the round the gain was counted exactly in; -1 for an estimate
+    size_t group = 0;
     // Ties go to the group found first, so equal groups are cut the way the text runs.
     bool operator<(const THeapEntry& other) const {
       if (gain != other.gain) return gain < other.gain;
@@ -48,27 +48,24 @@ class TOptimiser final {
     }
   };
 
-  THeapEntry Entry(int64_t gain, size_t slot, int64_t exactIn) const {
-    return {gain, table_.Slots()[slot].first, slot, exactIn};
+  /// Where a word would go, and what it would save there before its own characters are paid.
+  struct TPlaces {
+    std::vector<int32_t> at;
+    int64_t saved = 0;
+  };
+
+  std::u16string_view Word(const TRepeatGroup& group) const {
+    return shared_.text.substr(static_cast<size_t>(group.first), static_cast<size_t>(group.length));
   }
-  int64_t Gain(int64_t count, int64_t length) const {
-    return count * (length - shared_.codeBytes) - length;
-  }
-  std::u16string_view Word(const TCandidate& candidate) const {
-    return shared_.text.substr(static_cast<size_t>(candidate.first),
-                               static_cast<size_t>(candidate.length));
-  }
-  void Take(std::u16string_view word, const std::vector<int32_t>& places,
-            std::vector<TDictWord>& words, const std::function<void()>& wordFound);
-  std::vector<int32_t> Places(std::u16string_view word) const;
-  bool Choose(size_t& chosen, std::vector<int32_t>& places);
-  void Substitute(size_t place, size_t length);
+  TPlaces Places(const std::vector<int32_t>& all, size_t length) const;
+  bool Choose(std::u16string_view& word, TPlaces& places);
+  void Take(std::u16string_view word, const TPlaces& places, std::vector<TDictWord>& words,
+            const std::function<void()>& wordFound);
 
   const TOptimiserText& shared_;
-  TCandidateTable table_;
-  std::vector<uint8_t> free_;
+  std::vector<int32_t> cost_;  ///< of the piece that starts at each unit; 0 inside a piece
+  std::vector<uint8_t> cut_;   ///< 1 where a piece starts or the text ends
   std::priority_queue<THeapEntry> heap_;
-  int64_t round_ = 0;
 };
 
 }  // namespace trelvan

@@ -1,47 +1,60 @@
 #include "dict/encoded_size.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace trelvan {
 namespace {
 
-/// The words as a trie: one map from (node, code unit) to the child node.
+/// The words as a trie: one flat open-addressing table from (node, code unit) to the child
+/// node, as the split looks a child up for nearly every character of the text.
 class TWordTrie final {
  public:
   explicit TWordTrie(const std::vector<TDictWord>& words) {
+    size_t units = 0;
+    for (const TDictWord& word : words) units += word.Str.size();
+    size_t capacity = 16;
+    while (capacity < 2 * units) capacity *= 2;
+    keys_.assign(capacity, kNoKey);
+    children_.assign(capacity, -1);
     word_.push_back(-1);
     for (size_t index = 0; index < words.size(); ++index) {
       const std::u16string& word = words[index].Str;
       if (word.empty()) continue;
       int32_t node = 0;
       for (const char16_t c : word) {
-        const auto [it, added] = children_.try_emplace(Key(node, c), 0);
-        if (added) {
-          it->second = static_cast<int32_t>(word_.size());
+        const size_t slot = SlotOf(Key(node, c));
+        if (keys_[slot] == kNoKey) {
+          keys_[slot] = Key(node, c);
+          children_[slot] = static_cast<int32_t>(word_.size());
           word_.push_back(-1);
         }
-        node = it->second;
+        node = children_[slot];
       }
       // A word listed twice is used under its first place.
       int32_t& ends = word_[static_cast<size_t>(node)];
       if (ends < 0) ends = static_cast<int32_t>(index);
     }
   }
-  bool Empty() const { return children_.empty(); }
+  bool Empty() const { return word_.size() == 1; }
   /// The child of `node` by `c`, or -1.
-  int32_t Child(int32_t node, char16_t c) const {
-    const auto it = children_.find(Key(node, c));
-    return it == children_.end() ? -1 : it->second;
-  }
+  int32_t Child(int32_t node, char16_t c) const { return children_[SlotOf(Key(node, c))]; }
   /// The index of the word that ends at `node`, or -1.
   int32_t WordAt(int32_t node) const { return word_[static_cast<size_t>(node)]; }
 
  private:
+  static constexpr uint64_t kNoKey = UINT64_MAX;
   static uint64_t Key(int32_t node, char16_t c) {
     return static_cast<uint64_t>(static_cast<uint32_t>(node)) << 16 | c;
   }
-  std::unordered_map<uint64_t, int32_t> children_;
+  // The slot that holds the key or the free slot where it would go.
+  size_t SlotOf(uint64_t key) const {
+    const size_t mask = keys_.size() - 1;
+    size_t slot = static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+    while (keys_[slot] != kNoKey && keys_[slot] != key) slot = (slot + 1) & mask;
+    return slot;
+  }
+  std::vector<uint64_t> keys_;
+  std::vector<int32_t> children_;
   std::vector<int32_t> word_;
 };
 

@@ -64,10 +64,10 @@ std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view source, int32_
                                            std::min(chunks.size(), static_cast<size_t>(slots))));
   DropWordsThatSaveNothing(text, searched, codeBytes);
 
-  const TSubstringHashes hashes(text);
-  const TRepeats repeats = CountRepeats(text, hashes, shortest, longest);
   const TSuffixIndex index(text);
-  const TOptimiserText shared{text, hashes, repeats, index, shortest, longest, codeBytes};
+  const std::vector<TRepeatGroup> groups = RepeatGroups(index, shortest, longest);
+  TGroupPlaces places(index, groups);
+  const TOptimiserText shared{text, index, groups, places, codeBytes};
   int32_t found = 0;
   const std::function<void()> heard = [&] {
     if (wordFound) wordFound(++found);

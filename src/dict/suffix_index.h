@@ -19,6 +19,10 @@ class TSuffixIndex final {
   /// Every place where `word` starts, overlapping ones included, in text order.
   std::vector<int32_t> Places(std::u16string_view word) const;
 
+  /// The indexed text and the starts of its suffixes in sorted order.
+  std::u16string_view Text() const { return text_; }
+  const std::vector<int32_t>& Suffixes() const { return suffixes_; }
+
  private:
   std::u16string text_;
   std::vector<int32_t> suffixes_;
