@@ -54,7 +54,8 @@ std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view source, int32_
 
   // The word search's own dictionary is one of the answers, so the result never saves less;
   // words beyond the counted length are left out of it, as no run can take them.
-  std::vector<TDictWord> chunks = SearchWordsToEnd(text, maxWordLen, threshold);
+  const TSuffixIndex index(text);
+  std::vector<TDictWord> chunks = SearchWordsToEnd(index, maxWordLen, threshold);
   std::erase_if(chunks, [&](const TDictWord& word) {
     return word.Str.size() > static_cast<size_t>(longest);
   });
@@ -64,7 +65,6 @@ std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view source, int32_
                                            std::min(chunks.size(), static_cast<size_t>(slots))));
   DropWordsThatSaveNothing(text, searched, codeBytes);
 
-  const TSuffixIndex index(text);
   const std::vector<TRepeatGroup> groups = RepeatGroups(index, shortest, longest);
   TGroupPlaces places(index, groups);
   const TOptimiserText shared{text, index, groups, places, codeBytes};

@@ -12,12 +12,17 @@ std::vector<TDictWord> SearchWordsToEnd(std::u16string_view source, int32_t maxW
                                         int32_t threshold) {
   if (source.size() > TSuffixIndex::kLongest)
     return SearchWords(std::u16string(source), maxWordLen, threshold, 0);
+  std::u16string text(source);
+  BlankLoneSurrogates(text);
+  return SearchWordsToEnd(TSuffixIndex(text), maxWordLen, threshold);
+}
+
+std::vector<TDictWord> SearchWordsToEnd(const TSuffixIndex& index, int32_t maxWordLen,
+                                        int32_t threshold) {
   const size_t longest = static_cast<size_t>(std::max(maxWordLen, 0));
   const size_t shortest = static_cast<size_t>(std::max(threshold, 1));
   if (longest < shortest) return {};
-  std::u16string text(source);
-  BlankLoneSurrogates(text);
-  const TSuffixIndex index(text);
+  std::u16string text(index.Text());
   // The chunks are cut as TWordSearch::Next cuts them; `text` is its working text.
   std::vector<TDictWord> words;
   size_t pos = 0;
