@@ -14,28 +14,33 @@ namespace {
 // Longer words are rare enough in game text that counting them costs more than they bring.
 constexpr int32_t kLongestCounted = 64;
 
-// Rounds of leaving out the words the final split hardly uses and choosing again for their slots.
-constexpr int kRefillRounds = 2;
+// A greedy run from the seed, then, when some of its words save nothing in the fewest-bytes
+// split, one more from the words that do, which chooses again for the freed slots.
+std::vector<TDictWord> GreedyFrom(const TOptimiserText& shared, int32_t slots,
+                                  const std::vector<TDictWord>& seed,
+                                  const std::function<void()>& wordFound) {
+  std::vector<TDictWord> words = TOptimiser(shared).Run(slots, seed, wordFound);
+  const size_t chosen = words.size();
+  DropWordsThatSaveNothing(shared.text, words, shared.codeBytes);
+  if (words.size() == chosen) return words;
+  words = TOptimiser(shared).Run(slots, words, wordFound);
+  DropWordsThatSaveNothing(shared.text, words, shared.codeBytes);
+  return words;
+}
 
-struct TBuild {
-  const TOptimiserText& shared;
-  int32_t slots;
-  const std::function<void()>& wordFound;
-
-  // A greedy run from `seed`; then, while some chosen words save nothing in the fewest-bytes
-  // split, a run from the words that do, which chooses again for the freed slots.
-  std::vector<TDictWord> From(const std::vector<TDictWord>& seed) const {
-    std::vector<TDictWord> words = TOptimiser(shared).Run(slots, seed, wordFound);
-    for (int round = 0; round < kRefillRounds; ++round) {
-      const size_t chosen = words.size();
-      DropWordsThatSaveNothing(shared.text, words, shared.codeBytes);
-      if (words.size() == chosen) break;
-      words = TOptimiser(shared).Run(slots, words, wordFound);
-    }
-    DropWordsThatSaveNothing(shared.text, words, shared.codeBytes);
-    return words;
-  }
-};
+// The word search's dictionary: its heaviest words up to the counted length (no run can take
+// longer ones), those that save nothing left out.
+std::vector<TDictWord> SearchedDictionary(const TSuffixIndex& index, int32_t maxWordLen,
+                                          int32_t threshold, int32_t longest, int32_t slots) {
+  std::vector<TDictWord> words = SearchWordsToEnd(index, maxWordLen, threshold);
+  std::erase_if(words, [&](const TDictWord& word) {
+    return word.Str.size() > static_cast<size_t>(longest);
+  });
+  OrderByWeight(words);
+  words.resize(std::min(words.size(), static_cast<size_t>(slots)));
+  DropWordsThatSaveNothing(index.Text(), words, threshold - 1);
+  return words;
+}
 
 }  // namespace
 
@@ -52,19 +57,7 @@ std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view source, int32_
   const int32_t codeBytes = threshold - 1;
   const TDictionaryText measured{std::u16string(text), 0};
 
-  // The word search's own dictionary is one of the answers, so the result never saves less;
-  // words beyond the counted length are left out of it, as no run can take them.
   const TSuffixIndex index(text);
-  std::vector<TDictWord> chunks = SearchWordsToEnd(index, maxWordLen, threshold);
-  std::erase_if(chunks, [&](const TDictWord& word) {
-    return word.Str.size() > static_cast<size_t>(longest);
-  });
-  OrderByWeight(chunks);
-  std::vector<TDictWord> searched(
-      chunks.begin(), chunks.begin() + static_cast<std::ptrdiff_t>(
-                                           std::min(chunks.size(), static_cast<size_t>(slots))));
-  DropWordsThatSaveNothing(text, searched, codeBytes);
-
   const std::vector<TRepeatGroup> groups = RepeatGroups(index, shortest, longest);
   TGroupPlaces places(index, groups);
   const TOptimiserText shared{text, index, groups, places, codeBytes};
@@ -72,21 +65,19 @@ std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view source, int32_
   const std::function<void()> heard = [&] {
     if (wordFound) wordFound(++found);
   };
-  const TBuild build{shared, slots, heard};
-  // Frequent short words can break up long repeated phrases that would have saved more. So
-  // two runs: one from nothing, one going on from the word search's best chunks (which follow
-  // the phrases); the one that saves most wins.
-  std::vector<TDictWord> best = std::move(searched);
-  int64_t bestSaved = MeasureDictionary(measured, best, slots, codeBytes).Saved();
-  for (const std::vector<TDictWord>& seed : {std::vector<TDictWord>{}, chunks}) {
-    std::vector<TDictWord> words = build.From(seed);
+  // The word search's dictionary is one of the answers, so the result never saves less.
+  std::vector<TDictWord> answers[] = {
+      SearchedDictionary(index, maxWordLen, threshold, longest, slots),
+      GreedyFrom(shared, slots, {}, heard)};
+  std::vector<TDictWord>* best = nullptr;
+  int64_t bestSaved = INT64_MIN;
+  for (std::vector<TDictWord>& words : answers) {
     const int64_t saved = MeasureDictionary(measured, words, slots, codeBytes).Saved();
-    if (saved > bestSaved) {
-      bestSaved = saved;
-      best = std::move(words);
-    }
+    if (saved <= bestSaved) continue;
+    bestSaved = saved;
+    best = &words;
   }
-  return best;
+  return std::move(*best);
 }
 
 }  // namespace trelvan
