@@ -33,6 +33,34 @@ TEST(EncodedSize, TakesTheSplitWithFewestBytes) {
   for (const auto& c : cases) EXPECT_EQ(EncodedTextSize(c.text, c.words, c.codeBytes), c.size);
 }
 
+TEST(EncodedSize, CountsTheUsesOfTheSplitAndDropsWordsThatSaveNothing) {
+  const struct {
+    const char16_t* text;
+    std::vector<TDictWord> words;
+    int32_t codeBytes;
+    std::vector<int64_t> uses;
+    std::vector<std::u16string> kept;
+  } cases[] = {
+      // abc saves 2 * 2 - 3; ab, used once, costs more than it saves; xyz is never used.
+      {u"abcabc\r\nab", {{u"abc", 1}, {u"ab", 1}, {u"xyz", 1}}, 1, {2, 1, 0}, {u"abc"}},
+      // A word listed twice is used under its first place only.
+      {u"ababab", {{u"ab", 1}, {u"ab", 1}}, 1, {3, 0}, {u"ab"}},
+      // Saving exactly what its characters cost is saving nothing.
+      {u"ab\r\nab", {{u"ab", 1}}, 1, {2}, {}},
+      {u"abcd abcd abcd", {{u"abcd", 1}}, 2, {3}, {u"abcd"}},
+      {u"abcd abcd", {{u"abcd", 1}}, 2, {2}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+    EXPECT_EQ(WordUses(c.text, c.words, c.codeBytes), c.uses);
+    std::vector<TDictWord> words = c.words;
+    DropWordsThatSaveNothing(c.text, words, c.codeBytes);
+    std::vector<std::u16string> kept;
+    for (const TDictWord& word : words) kept.push_back(word.Str);
+    EXPECT_EQ(kept, c.kept);
+  }
+}
+
 TDictionaryText Gathered(std::u16string text) {
   return {std::move(text), 0};
 }

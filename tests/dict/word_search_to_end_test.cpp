@@ -32,6 +32,24 @@ TEST(SuffixIndex, FindsEveryPlaceInTextOrder) {
   EXPECT_TRUE(TSuffixIndex(u"").Places(u"a").empty());
 }
 
+TEST(SuffixIndex, FindsWhatAScanFindsWithFewOrManyDifferentUnits) {
+  std::mt19937 random(3);
+  // Up to 256 different units sort one byte each, more two bytes each.
+  for (const char16_t units : {char16_t{4}, char16_t{600}}) {
+    std::u16string text;
+    for (int i = 0; i < 3000; ++i)
+      text += static_cast<char16_t>(0x4E00 + random() % units + (random() % 2) * 0x100);
+    const TSuffixIndex index(text);
+    for (int probe = 0; probe < 50; ++probe) {
+      const std::u16string word = text.substr(random() % 2990, 1 + random() % 3);
+      std::vector<int32_t> scanned;
+      for (size_t at = text.find(word); at != std::u16string::npos; at = text.find(word, at + 1))
+        scanned.push_back(static_cast<int32_t>(at));
+      ASSERT_EQ(index.Places(word), scanned) << static_cast<int>(units);
+    }
+  }
+}
+
 TEST(WordSearchToEnd, FindsWhatTheWordSearchFindsToItsEnd) {
   const struct {
     const char16_t* text;
