@@ -1,6 +1,7 @@
 #include "dict/dictionary_optimiser.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 #include <string>
 
@@ -40,14 +41,15 @@ std::vector<TDictWord> TOptimiser::Run(int32_t slots, const std::vector<TDictWor
   return words;
 }
 
-// Left to right, the places where pieces start and end with the word and cost more than its
-// code; none overlaps the one before.
-TOptimiser::TPlaces TOptimiser::Places(const std::vector<int32_t>& all, size_t length) const {
+// The places where pieces start and end with the word and cost more than its code, none
+// overlapping the one taken before it (places that can overlap come in text order).
+TOptimiser::TPlaces TOptimiser::Places(std::span<const int32_t> all, size_t length) const {
   TPlaces places;
-  size_t from = 0;
+  const auto span = static_cast<int64_t>(length);
+  int64_t last = -span;
   for (const int32_t place : all) {
     const auto at = static_cast<size_t>(place);
-    if (at < from || !cut_[at] || !cut_[at + length]) continue;
+    if (std::abs(place - last) < span || !cut_[at] || !cut_[at + length]) continue;
     const auto begin = cost_.begin() + static_cast<std::ptrdiff_t>(at);
     const int64_t saved =
         std::accumulate(begin, begin + static_cast<std::ptrdiff_t>(length), int64_t{0}) -
@@ -55,7 +57,7 @@ TOptimiser::TPlaces TOptimiser::Places(const std::vector<int32_t>& all, size_t l
     if (saved <= 0) continue;
     places.at.push_back(place);
     places.saved += saved;
-    from = at + length;
+    last = place;
   }
   return places;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <queue>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -57,7 +58,7 @@ class TOptimiser final {
   std::u16string_view Word(const TRepeatGroup& group) const {
     return shared_.text.substr(static_cast<size_t>(group.first), static_cast<size_t>(group.length));
   }
-  TPlaces Places(const std::vector<int32_t>& all, size_t length) const;
+  TPlaces Places(std::span<const int32_t> all, size_t length) const;
   bool Choose(std::u16string_view& word, TPlaces& places);
   void Take(std::u16string_view word, const TPlaces& places, std::vector<TDictWord>& words,
             const std::function<void()>& wordFound);

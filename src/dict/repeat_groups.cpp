@@ -35,6 +35,12 @@ std::vector<int32_t> SharedLengths(std::u16string_view text, const std::vector<i
   return shared;
 }
 
+bool OverlapsItself(std::u16string_view word) {
+  for (size_t shift = 1; shift < word.size(); ++shift)
+    if (word.substr(shift) == word.substr(0, word.size() - shift)) return true;
+  return false;
+}
+
 struct TOpenGroup {
   int32_t shared = 0;
   int32_t lo = 0;
@@ -82,13 +88,18 @@ std::vector<TRepeatGroup> RepeatGroups(const TSuffixIndex& index, int32_t shorte
   return groups;
 }
 
-const std::vector<int32_t>& TGroupPlaces::Of(size_t group) {
+std::span<const int32_t> TGroupPlaces::Of(size_t group) {
   const TRepeatGroup& g = groups_[group];
-  std::vector<int32_t>& places = sorted_[static_cast<size_t>(g.interval)];
-  if (!places.empty()) return places;
   const std::vector<int32_t>& suffixes = index_.Suffixes();
-  places.assign(suffixes.begin() + g.lo, suffixes.begin() + g.hi);
-  std::sort(places.begin(), places.end());
+  const std::span<const int32_t> unsorted(suffixes.data() + g.lo, static_cast<size_t>(g.Count()));
+  const std::u16string_view word =
+      index_.Text().substr(static_cast<size_t>(g.first), static_cast<size_t>(g.length));
+  if (!OverlapsItself(word)) return unsorted;
+  std::vector<int32_t>& places = sorted_[static_cast<size_t>(g.interval)];
+  if (places.empty()) {
+    places.assign(unsorted.begin(), unsorted.end());
+    std::sort(places.begin(), places.end());
+  }
   return places;
 }
 

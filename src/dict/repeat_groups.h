@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "dict/suffix_index.h"
@@ -23,7 +24,9 @@ struct TRepeatGroup {
 std::vector<TRepeatGroup> RepeatGroups(const TSuffixIndex& index, int32_t shortest,
                                        int32_t longest);
 
-/// The places of each group in text order, sorted when first asked for.
+/// The places of each group. Those of a group that can overlap itself (one that begins with its
+/// own end, like "abab") come in text order, sorted when first asked for; others in suffix order,
+/// as no two of them overlap and so their order does not matter.
 class TGroupPlaces final {
  public:
   TGroupPlaces(const TSuffixIndex& index, const std::vector<TRepeatGroup>& groups)
@@ -31,7 +34,7 @@ class TGroupPlaces final {
         groups_(groups),
         sorted_(groups.empty() ? 0 : static_cast<size_t>(groups.back().interval) + 1) {}
 
-  const std::vector<int32_t>& Of(size_t group);
+  std::span<const int32_t> Of(size_t group);
 
  private:
   const TSuffixIndex& index_;

@@ -39,6 +39,8 @@ TEST(DictionaryOptimiser, TakesNoWordThatSavesNothingAndRanksByWhatWordsSave) {
       {u"ab\r\nab\r\nab\r\nab\r\nab\r\nab\r\nab\r\nab\r\nqrstuvw\r\nqrstuvw", 1, 1, {u"ab"}},
       // Three places of "the " save 9 - 4 = 5.
       {u"AAAAAA\r\nthe the the ", 1, 1, {u"the "}},
+      // The places of "ab" sort the other way round than they run; all three count (3 - 2).
+      {u"abz\r\naby\r\nabx", 1, 1, {u"ab"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
@@ -102,14 +104,16 @@ TEST(RepeatGroups, FindsEveryRepeatedGroupWithItsCountAndFirstPlace) {
   }
 }
 
-TEST(RepeatGroups, PlacesComeInTextOrder) {
-  const std::u16string text = u"xab\r\nab yab\r\nab";
+TEST(RepeatGroups, PlacesOfAGroupThatOverlapsItselfComeInTextOrder) {
+  const std::u16string text = u"xaaaa\r\naa yaa";
   const TSuffixIndex index(text);
   const std::vector<TRepeatGroup> groups = RepeatGroups(index, 2, 2);
   TGroupPlaces places(index, groups);
   ASSERT_EQ(groups.size(), 1u);
-  EXPECT_EQ(text.substr(static_cast<size_t>(groups[0].first), 2), u"ab");
-  EXPECT_EQ(places.Of(0), (std::vector<int32_t>{1, 5, 9, 13}));
+  EXPECT_EQ(text.substr(static_cast<size_t>(groups[0].first), 2), u"aa");
+  const std::span<const int32_t> found = places.Of(0);
+  EXPECT_EQ(std::vector<int32_t>(found.begin(), found.end()),
+            (std::vector<int32_t>{1, 2, 3, 7, 11}));
 }
 
 }  // namespace
