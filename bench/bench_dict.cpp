@@ -1,5 +1,6 @@
 // Dictionary generation over a 1 MiB working text with 256 slots (the search stopped at the slot
-// count) and the optimising builder on the same text.
+// count) and the optimising builder on the same text and on 1 MiB scripts in three languages;
+// what the builders save.
 
 #include <benchmark/benchmark.h>
 
@@ -82,6 +83,23 @@ void BM_OptimalDictionary(benchmark::State& state) {
   state.counters["words"] = static_cast<double>(found);
 }
 BENCHMARK(BM_OptimalDictionary)->Unit(benchmark::kMillisecond);
+
+// The same over 1 MiB of script lines in English (0), Russian (1) and Japanese (2).
+void BM_OptimalDictionaryScript(benchmark::State& state) {
+  bench::ScriptLines lines(static_cast<bench::TScriptLanguage>(state.range(0)), 2026);
+  std::u16string text;
+  while (text.size() < kTextSize) text += FromUtf8(lines.Next()) + u"\r\n";
+  text.resize(kTextSize);
+  size_t found = 0;
+  for (auto _ : state) {
+    const std::vector<TDictWord> words =
+        BuildOptimalDictionary(text, kMaxWordLen, kThreshold, kSlots);
+    found = words.size();
+    benchmark::DoNotOptimize(words);
+  }
+  state.counters["words"] = static_cast<double>(found);
+}
+BENCHMARK(BM_OptimalDictionaryScript)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Not timed for speed: the bytes each builder saves on the text, as counters.
 void BM_BytesSaved(benchmark::State& state) {
