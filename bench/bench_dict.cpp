@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/script_lines.h"
+#include "common/sentences.h"
 #include "dict/dictionary_text.h"
 #include "dict/encoded_size.h"
 #include "dict/optimal_dictionary.h"
@@ -173,25 +174,30 @@ void BM_DemoScriptSaved(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoScriptSaved)->Arg(2)->Arg(3)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A script of 2,000 lines in one language, gathered as a dictionary run gathers it.
-TDictionaryText ScriptText(bench::TScriptLanguage language) {
-  bench::ScriptLines lines(language, 2026);
-  TDictionaryText gathered;
-  for (int i = 0; i < 2000; ++i) gathered.text += FromUtf8(lines.Next()) + u"\r\n";
-  return gathered;
-}
-
+// Two kinds of script in three languages: lines of a few thousand words with Zipf's spread, and
+// sentences of some fifty common words.
 struct TSavedConfig {
+  bool fewWords;
   bench::TScriptLanguage language;
   int32_t slots;
   int32_t maxWordLen;
   int32_t threshold;
 };
 
+// 2,000 strings of the config's script, gathered as a dictionary run gathers them.
+TDictionaryText ScriptText(const TSavedConfig& config) {
+  bench::ScriptLines lines(config.language, 2026);
+  bench::Sentences sentences(2000, config.language);
+  TDictionaryText gathered;
+  for (int i = 0; i < 2000; ++i)
+    gathered.text += FromUtf8(config.fewWords ? sentences.Next() : lines.Next()) + u"\r\n";
+  return gathered;
+}
+
 // What the optimiser saves over what the word search run to its end (the stop question
 // answered No) saves on the same text and slots.
 double SavedRatio(const TSavedConfig& config) {
-  const TDictionaryText gathered = ScriptText(config.language);
+  const TDictionaryText gathered = ScriptText(config);
   const int32_t codeBytes = config.threshold - 1;
   std::vector<TDictWord> searched =
       SearchWords(gathered.text, config.maxWordLen, config.threshold, 0);
@@ -209,17 +215,19 @@ double SavedRatio(const TSavedConfig& config) {
 
 std::vector<TSavedConfig> SavedConfigs() {
   std::vector<TSavedConfig> configs;
-  for (const auto language : {bench::TScriptLanguage::English, bench::TScriptLanguage::Russian,
-                              bench::TScriptLanguage::Japanese})
-    for (const int32_t slots : {32, 128, 256})
-      for (const int32_t maxWordLen : {4, 8, 16})
-        for (const int32_t threshold : {2, 3})
-          configs.push_back({language, slots, maxWordLen, threshold});
+  for (const bool fewWords : {false, true})
+    for (const auto language : {bench::TScriptLanguage::English, bench::TScriptLanguage::Russian,
+                                bench::TScriptLanguage::Japanese})
+      for (const int32_t slots : {32, 128, 256})
+        for (const int32_t maxWordLen : {4, 8, 16})
+          for (const int32_t threshold : {2, 3})
+            configs.push_back({fewWords, language, slots, maxWordLen, threshold});
   return configs;
 }
 
-// Not timed for speed: the ratio optimiser / word search to its end over English, Russian and
-// Japanese scripts, 32 to 256 slots, words of up to 4 to 16 characters, 1- and 2-byte codes.
+// Not timed for speed: the ratio optimiser / word search to its end over both kinds of English,
+// Russian and Japanese script, 32 to 256 slots, words of up to 4 to 16 characters, 1- and 2-byte
+// codes.
 void BM_SavedOverSearchToEnd(benchmark::State& state) {
   std::vector<double> ratios;
   for (auto _ : state) {

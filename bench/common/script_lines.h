@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace trelvan::bench {
+#include "common/sentences.h"
 
-/// The language of a script's words: Japanese joins its words with particles, not spaces.
-enum class TScriptLanguage : uint8_t { English, Russian, Japanese };
+namespace trelvan::bench {
 
 /// Lines of a game script: words built from the language's syllables, a few thousand of them
 /// with Zipf's spread (the short ones the most frequent), and about a tenth of the lines said
