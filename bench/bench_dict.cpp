@@ -102,6 +102,22 @@ void BM_OptimalDictionaryScript(benchmark::State& state) {
 }
 BENCHMARK(BM_OptimalDictionaryScript)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// The worst text for the counted groups: 1 MiB of lines of one letter, words of up to 64
+// characters, so that every group overlaps itself and repeats nearly everywhere.
+void BM_OptimalDictionaryOneLetter(benchmark::State& state) {
+  std::u16string text;
+  while (text.size() < kTextSize) text += std::u16string(998, u'a') + u"\r\n";
+  text.resize(kTextSize);
+  size_t found = 0;
+  for (auto _ : state) {
+    const std::vector<TDictWord> words = BuildOptimalDictionary(text, 64, kThreshold, kSlots);
+    found = words.size();
+    benchmark::DoNotOptimize(words);
+  }
+  state.counters["words"] = static_cast<double>(found);
+}
+BENCHMARK(BM_OptimalDictionaryOneLetter)->Unit(benchmark::kMillisecond);
+
 // Not timed for speed: the bytes each builder saves on the text, as counters.
 void BM_BytesSaved(benchmark::State& state) {
   TWordSearchCallbacks callbacks;

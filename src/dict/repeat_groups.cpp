@@ -41,6 +41,22 @@ bool OverlapsItself(std::u16string_view word) {
   return false;
 }
 
+// Places that cover much of the text sort faster as marks on the text than by comparing.
+std::vector<int32_t> InTextOrder(std::span<const int32_t> places, size_t textSize) {
+  std::vector<int32_t> sorted;
+  sorted.reserve(places.size());
+  if (places.size() < textSize / 32) {
+    sorted.assign(places.begin(), places.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }
+  std::vector<uint8_t> marked(textSize, 0);
+  for (const int32_t place : places) marked[static_cast<size_t>(place)] = 1;
+  for (size_t at = 0; at < textSize; ++at)
+    if (marked[at]) sorted.push_back(static_cast<int32_t>(at));
+  return sorted;
+}
+
 struct TOpenGroup {
   int32_t shared = 0;
   int32_t lo = 0;
@@ -96,10 +112,7 @@ std::span<const int32_t> TGroupPlaces::Of(size_t group) {
       index_.Text().substr(static_cast<size_t>(g.first), static_cast<size_t>(g.length));
   if (!OverlapsItself(word)) return unsorted;
   std::vector<int32_t>& places = sorted_[static_cast<size_t>(g.interval)];
-  if (places.empty()) {
-    places.assign(unsorted.begin(), unsorted.end());
-    std::sort(places.begin(), places.end());
-  }
+  if (places.empty()) places = InTextOrder(unsorted, index_.Text().size());
   return places;
 }
 

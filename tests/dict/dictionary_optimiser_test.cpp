@@ -105,15 +105,22 @@ TEST(RepeatGroups, FindsEveryRepeatedGroupWithItsCountAndFirstPlace) {
 }
 
 TEST(RepeatGroups, PlacesOfAGroupThatOverlapsItselfComeInTextOrder) {
-  const std::u16string text = u"xaaaa\r\naa yaa";
-  const TSuffixIndex index(text);
-  const std::vector<TRepeatGroup> groups = RepeatGroups(index, 2, 2);
-  TGroupPlaces places(index, groups);
-  ASSERT_EQ(groups.size(), 1u);
-  EXPECT_EQ(text.substr(static_cast<size_t>(groups[0].first), 2), u"aa");
-  const std::span<const int32_t> found = places.Of(0);
-  EXPECT_EQ(std::vector<int32_t>(found.begin(), found.end()),
-            (std::vector<int32_t>{1, 2, 3, 7, 11}));
+  // Alone, "aa" covers much of the text; behind it, "bc" covers most.
+  const std::u16string alone = u"xaaaa\r\naa yaa";
+  std::u16string crowded = alone;
+  for (int i = 0; i < 400; ++i) crowded += u"bc";
+  for (const std::u16string& text : {alone, crowded}) {
+    const TSuffixIndex index(text);
+    const std::vector<TRepeatGroup> groups = RepeatGroups(index, 2, 2);
+    TGroupPlaces places(index, groups);
+    const auto aa = std::find_if(groups.begin(), groups.end(), [&](const TRepeatGroup& group) {
+      return text.substr(static_cast<size_t>(group.first), 2) == u"aa";
+    });
+    ASSERT_NE(aa, groups.end());
+    const std::span<const int32_t> found = places.Of(static_cast<size_t>(aa - groups.begin()));
+    EXPECT_EQ(std::vector<int32_t>(found.begin(), found.end()),
+              (std::vector<int32_t>{1, 2, 3, 7, 11}));
+  }
 }
 
 }  // namespace
