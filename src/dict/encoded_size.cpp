@@ -120,7 +120,6 @@ class TFewestBytes final {
     }
   }
 
- private:
   const std::vector<TDictWord>& words_;
   TWordTrie trie_;
   int32_t codeBytes_;
