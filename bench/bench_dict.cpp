@@ -1,13 +1,17 @@
 // Dictionary generation over a 1 MiB working text with 256 slots (the search stopped at the slot
-// count) and the optimising builder on the same text.
+// count) and the optimising builder on the same text and on 1 MiB scripts in three languages;
+// what the builders save.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "common/script_lines.h"
+#include "common/sentences.h"
 #include "dict/dictionary_text.h"
 #include "dict/encoded_size.h"
 #include "dict/optimal_dictionary.h"
@@ -81,6 +85,39 @@ void BM_OptimalDictionary(benchmark::State& state) {
 }
 BENCHMARK(BM_OptimalDictionary)->Unit(benchmark::kMillisecond);
 
+// The same over 1 MiB of script lines in English (0), Russian (1) and Japanese (2).
+void BM_OptimalDictionaryScript(benchmark::State& state) {
+  bench::ScriptLines lines(static_cast<bench::TScriptLanguage>(state.range(0)), 2026);
+  std::u16string text;
+  while (text.size() < kTextSize) text += FromUtf8(lines.Next()) + u"\r\n";
+  text.resize(kTextSize);
+  size_t found = 0;
+  for (auto _ : state) {
+    const std::vector<TDictWord> words =
+        BuildOptimalDictionary(text, kMaxWordLen, kThreshold, kSlots);
+    found = words.size();
+    benchmark::DoNotOptimize(words);
+  }
+  state.counters["words"] = static_cast<double>(found);
+}
+BENCHMARK(BM_OptimalDictionaryScript)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The worst text for the counted groups: 1 MiB of lines of one letter, words of up to 64
+// characters, so that every group overlaps itself and repeats nearly everywhere.
+void BM_OptimalDictionaryOneLetter(benchmark::State& state) {
+  std::u16string text;
+  while (text.size() < kTextSize) text += std::u16string(998, u'a') + u"\r\n";
+  text.resize(kTextSize);
+  size_t found = 0;
+  for (auto _ : state) {
+    const std::vector<TDictWord> words = BuildOptimalDictionary(text, 64, kThreshold, kSlots);
+    found = words.size();
+    benchmark::DoNotOptimize(words);
+  }
+  state.counters["words"] = static_cast<double>(found);
+}
+BENCHMARK(BM_OptimalDictionaryOneLetter)->Unit(benchmark::kMillisecond);
+
 // Not timed for speed: the bytes each builder saves on the text, as counters.
 void BM_BytesSaved(benchmark::State& state) {
   TWordSearchCallbacks callbacks;
@@ -152,6 +189,76 @@ void BM_DemoScriptSaved(benchmark::State& state) {
   ReleaseCurrentPlugins();
 }
 BENCHMARK(BM_DemoScriptSaved)->Arg(2)->Arg(3)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Two kinds of script in three languages: lines of a few thousand words with Zipf's spread, and
+// sentences of some fifty common words.
+struct TSavedConfig {
+  bool fewWords;
+  bench::TScriptLanguage language;
+  int32_t slots;
+  int32_t maxWordLen;
+  int32_t threshold;
+};
+
+// 2,000 strings of the config's script, gathered as a dictionary run gathers them.
+TDictionaryText ScriptText(const TSavedConfig& config) {
+  bench::ScriptLines lines(config.language, 2026);
+  bench::Sentences sentences(2000, config.language);
+  TDictionaryText gathered;
+  for (int i = 0; i < 2000; ++i)
+    gathered.text += FromUtf8(config.fewWords ? sentences.Next() : lines.Next()) + u"\r\n";
+  return gathered;
+}
+
+// What the optimiser saves over what the word search run to its end (the stop question
+// answered No) saves on the same text and slots.
+double SavedRatio(const TSavedConfig& config) {
+  const TDictionaryText gathered = ScriptText(config);
+  const int32_t codeBytes = config.threshold - 1;
+  std::vector<TDictWord> searched =
+      SearchWords(gathered.text, config.maxWordLen, config.threshold, 0);
+  OrderByWeight(searched);
+  const int64_t searchSaved =
+      MeasureDictionary(gathered, searched, config.slots, codeBytes).Saved();
+  const int64_t optimalSaved =
+      MeasureDictionary(gathered,
+                        BuildOptimalDictionary(gathered.text, config.maxWordLen, config.threshold,
+                                               config.slots),
+                        config.slots, codeBytes)
+          .Saved();
+  return static_cast<double>(optimalSaved) / static_cast<double>(std::max<int64_t>(searchSaved, 1));
+}
+
+std::vector<TSavedConfig> SavedConfigs() {
+  std::vector<TSavedConfig> configs;
+  for (const bool fewWords : {false, true})
+    for (const auto language : {bench::TScriptLanguage::English, bench::TScriptLanguage::Russian,
+                                bench::TScriptLanguage::Japanese})
+      for (const int32_t slots : {32, 128, 256})
+        for (const int32_t maxWordLen : {4, 8, 16})
+          for (const int32_t threshold : {2, 3})
+            configs.push_back({fewWords, language, slots, maxWordLen, threshold});
+  return configs;
+}
+
+// Not timed for speed: the ratio optimiser / word search to its end over both kinds of English,
+// Russian and Japanese script, 32 to 256 slots, words of up to 4 to 16 characters, 1- and 2-byte
+// codes.
+void BM_SavedOverSearchToEnd(benchmark::State& state) {
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    ratios.clear();
+    for (const TSavedConfig& config : SavedConfigs()) ratios.push_back(SavedRatio(config));
+  }
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["configs"] = static_cast<double>(ratios.size());
+  state.counters["min"] = ratios.front();
+  state.counters["median"] = ratios[ratios.size() / 2];
+  state.counters["max"] = ratios.back();
+  state.counters["below1"] = static_cast<double>(
+      std::count_if(ratios.begin(), ratios.end(), [](double ratio) { return ratio < 1.0; }));
+}
+BENCHMARK(BM_SavedOverSearchToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace trelvan

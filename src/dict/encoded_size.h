@@ -15,6 +15,17 @@ namespace trelvan {
 int64_t EncodedTextSize(std::u16string_view text, const std::vector<TDictWord>& words,
                         int32_t codeBytes);
 
+/// How often that split uses each word, by the word's index; a word listed twice counts under
+/// its first index.
+std::vector<int64_t> WordUses(std::u16string_view text, const std::vector<TDictWord>& words,
+                              int32_t codeBytes);
+
+/// Leaves out the words whose uses in that split save no more than their own characters cost:
+/// without them the text grows by at most what their characters took. Repeats until every word
+/// left pays for itself.
+void DropWordsThatSaveNothing(std::u16string_view text, std::vector<TDictWord>& words,
+                              int32_t codeBytes);
+
 /// The sizes of one text with and without a dictionary.
 struct TDictionarySizes {
   int64_t plain = 0;  ///< the text without a dictionary

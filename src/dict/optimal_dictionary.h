@@ -9,16 +9,16 @@
 
 namespace trelvan {
 
-/// Builds a dictionary by the bytes each word actually saves: it counts the repeated letter
-/// groups of the text (threshold to maximal length, at most 64 characters), takes the one whose
-/// codes save most once its own characters are paid for, substitutes it, recounts around the
-/// substituted places and goes on until the slots are full or no word saves anything.
-/// It runs twice, from nothing and from the best words of the word search (run to its end when
-/// the text is small enough, else for as many steps as there are slots), and
-/// keeps the dictionary that saves most (MeasureDictionary, its own words paid for). Each word's
-/// Count is the number of places it replaced; the words come in the order they were chosen.
-/// `wordFound` hears the number of words chosen so far in all. No word starts or ends inside a
-/// surrogate pair or holds a lone surrogate.
+/// Builds a dictionary by the bytes each word actually saves. From the repeated letter groups
+/// of the text (threshold to maximal length, at most 64 characters) it takes, again and again,
+/// the one that saves most once its own characters are paid for, where a word replacing the
+/// places of shorter words taken before saves what their codes cost less its own (TOptimiser).
+/// Words that then save nothing in the fewest-bytes split are left out and their slots chosen
+/// again. The answer is that or the word search's dictionary (run to its end, words of at most
+/// 64 characters), whichever saves more (MeasureDictionary, its own words paid for); no word in
+/// it saves nothing. Each word's Count is the number of places it replaced (for the word
+/// search's, the places it found). `wordFound` hears the number of words chosen so far in all.
+/// No word starts or ends inside a surrogate pair or holds a lone surrogate.
 std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view text, int32_t maxWordLen,
                                               int32_t threshold, int32_t slots,
                                               const std::function<void(int32_t)>& wordFound = {});
