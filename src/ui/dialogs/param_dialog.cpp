@@ -361,7 +361,7 @@ void TParamDialog::UpdateButtons() {
   bool editing = false;
   for (const TPage& page : page_)
     editing = editing || static_cast<const TCaptionTree*>(page.tree)->Editing();
-  ok_->setEnabled(!editing);
+  ok_->setEnabled(!editing && pendingRenames_ == 0);
   apply_->setEnabled(editor_ && !editor_->Applied());
 }
 

@@ -107,7 +107,8 @@ class TParamDialog final : public QDialog {
 
   TPointerTable* table_ = nullptr;
   std::optional<TVariablesEditor> editor_;
-  bool filling_ = false;  // the trees are being filled: their changes are not the user's
+  bool filling_ = false;    // the trees are being filled: their changes are not the user's
+  int pendingRenames_ = 0;  // names typed in place whose check has not run yet
 };
 
 }  // namespace trelvan::ui

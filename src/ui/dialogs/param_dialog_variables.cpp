@@ -69,8 +69,15 @@ void TParamDialog::CaptionChanged(TVarSide side, QTreeWidgetItem* item) {
   if (filling_ || !editor_) return;
   // The in-place editor is still open while its text arrives; a message box shown now would
   // take its focus and have it commit again. Deal with the name once it has closed.
+  // Until it is dealt with, OK stays disabled: a duplicate name must never be accepted.
+  ++pendingRenames_;
   QMetaObject::invokeMethod(
-      this, [this, side, item] { RenameEdited(side, item); }, Qt::QueuedConnection);
+      this,
+      [this, side, item] {
+        --pendingRenames_;
+        RenameEdited(side, item);
+      },
+      Qt::QueuedConnection);
 }
 
 void TParamDialog::RenameEdited(TVarSide side, QTreeWidgetItem* item) {
