@@ -243,6 +243,19 @@ TEST(PropertyGrid, TheFileButtonStoresTheChosenFile) {
   EXPECT_EQ(f.modified.count(), 1);
 }
 
+TEST(PropertyGrid, ACancelledFileChooserKeepsTheFileName) {
+  GridFixture f(TNodeKind::Project);
+  f.p.project.tpSourceROM = u"/games/kept.rom";
+  f.Show(TNodeKind::Project);
+  f.grid.SetFileChooser([](const QString&, const QString&) { return QString(); });
+  auto* edit = qobject_cast<TFileNameEdit*>(Edit(f.grid, u"tpSourceROM"));
+  ASSERT_NE(edit, nullptr);
+  QTest::mouseClick(edit->Button(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.p.project.tpSourceROM, u"/games/kept.rom");
+  EXPECT_EQ(f.modified.count(), 0);
+}
+
 TEST(ValueRowsModel, PassesTheModelTester) {
   PropertyTestProject p;
   TValueRowsModel model;

@@ -155,6 +155,24 @@ TEST_F(TextExchangeWindowTest, AFileThatCannotBeReadIsReportedAndChangesNothing)
   EXPECT_TRUE(Project().tpSaved);
 }
 
+TEST_F(TextExchangeWindowTest, ReplaceLoadingAListWithoutPositionsShowsTheClearedList) {
+  std::ofstream(folder_.path() / "nothing.txt", std::ios::binary) << "no positions here\r\n";
+  chosen_ = InFolder("nothing.txt");
+  TPointerTable& list = FirstList();
+  const QModelIndex node = form_->TreeModel()->IndexOfData(&list);
+  ASSERT_TRUE(node.isValid());
+  form_->Tree()->setCurrentIndex(node);
+  form_->Tree()->setFocus();
+  QApplication::processEvents();
+  ASSERT_GT(list.ptPointers.Count(), 0);
+  form_->Execute(C::MenuEditLoad);
+  ASSERT_EQ(list.ptPointers.Count(), 0) << "a file without positions replaces them with none";
+  EXPECT_FALSE(Project().tpSaved) << "the cleared pointers are a change";
+  EXPECT_EQ(form_->TreeModel()->rowCount(form_->TreeModel()->IndexOfData(&list)),
+            list.ptPointers.Count())
+      << "the tree shows the list as it is";
+}
+
 TEST_F(TextExchangeWindowTest, TextPastedIntoTheOpenStringReachesItsPane) {
   form_->StringList()->setFocus();
   form_->StringList()->setCurrentIndex(Strings()->index(2));
