@@ -220,6 +220,19 @@ TEST_F(DictionaryWindowTest, OptionsDialogWritesTheGroupOnOk) {
   EXPECT_FALSE(Enabled(C::MenuProjectGroupDictToTable));
 }
 
+TEST_F(DictionaryWindowTest, OptionsDialogStartsWithTheGroupsCodeSize) {
+  dictionary_->grDictCodeSize = 2;
+  dictionary_->grDictBigEndian = true;
+  TWhenShown<TDictionaryDialog> options([](TDictionaryDialog& dialog) {
+    EXPECT_EQ(dialog.TablesBox()->currentIndex(), 1);
+    EXPECT_EQ(dialog.SizeBox()->currentIndex(), 2) << "2 (BIG_ENDIAN), not the table's index";
+    dialog.reject();
+  });
+  form_->Execute(C::MenuProjectGroupDictOptions);
+  ASSERT_EQ(options.Shown(), 1);
+  EXPECT_TRUE(Project().tpSaved) << "a cancelled dialog changes nothing";
+}
+
 TEST_F(DictionaryWindowTest, OptionsDialogKeepsOnlyHexDigitsAndRefusesABadOrigin) {
   TDictionaryDialog dialog(form_.get());
   dialog.Start({"[None]"}, {}, 0, 0, 0, 2);
