@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -50,6 +51,23 @@ TEST_F(TranslationPanesTest, OverwriteReplacesTheNextCharacterAndAppendsAtTheEnd
   EXPECT_EQ(Memo()->toPlainText(), QStringLiteral("aXYZ"));
   QTest::keyClick(Memo(), Qt::Key_Insert);
   EXPECT_TRUE(Memo()->InsertMode());
+}
+
+TEST_F(TranslationPanesTest, CharactersWithoutACodeAreMarkedAndCounted) {
+  // The demo's table has no code for é or ü.
+  Memo()->setPlainText(QStringLiteral("Caf\u00E9 x\u00FC"));
+  const QList<QTextEdit::ExtraSelection> marks = Memo()->extraSelections();
+  ASSERT_EQ(marks.size(), 2);
+  EXPECT_EQ(marks[0].cursor.selectedText(), QStringLiteral("\u00E9"));
+  EXPECT_EQ(marks[1].cursor.selectedText(), QStringLiteral("\u00FC"));
+  EXPECT_EQ(marks[1].cursor.selectionStart(), 6);
+  auto* size = form_->findChild<QLabel*>(QStringLiteral("TranslateStatusBarPanel3"));
+  ASSERT_NE(size, nullptr);
+  EXPECT_TRUE(size->text().endsWith(QStringLiteral("Without a code: 2")))
+      << size->text().toStdString();
+  Memo()->setPlainText(QStringLiteral("Cafe"));
+  EXPECT_TRUE(Memo()->extraSelections().isEmpty());
+  EXPECT_FALSE(size->text().contains(QStringLiteral("Without")));
 }
 
 TEST_F(TranslationPanesTest, OverwriteNeverReplacesALineEnd) {

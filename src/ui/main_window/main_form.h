@@ -18,6 +18,7 @@
 #include "tables/text_codec.h"
 #include "ui/dialogs/search_dialogs.h"
 #include "ui/main_window/window_selection.h"
+#include "workspace/translation_check.h"
 #include "workspace/workspace.h"
 
 class QAction;
@@ -163,8 +164,10 @@ class TMainForm final : public QMainWindow {
   void TranslateMemoChanged();
   /// Shows the encoded size of the translation; its byte count, nothing without a table.
   /// The encoded size of `text` as a translation of `pointer`; none without a table.
-  std::optional<int32_t> EncodedSize(const TPointer& pointer, const std::u16string& text) const;
-  void ShowSize(std::optional<int32_t> size);
+  /// `text` encoded as the translation of `pointer` in the shown list.
+  TTranslationCheck CheckPaneText(const TPointer& pointer, const std::u16string& text) const;
+  /// The size panel, and the characters without a code marked in the translation pane.
+  void ShowCheck(const TTranslationCheck& check, const std::u16string& text);
   void StepString(int step);
   void SelectOnlyRow(int row);
   void MenuSearchGotoLineExecute();

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "app/text_search.h"
 #include "loc/message_table.h"
 #include "model/string_codec.h"
 #include "support/format.h"
@@ -36,6 +37,7 @@ constexpr int kModePanel = 2;
 constexpr int kTranslateSizePanel = 3;
 constexpr int kStatusInterval = 10;
 const QColor kLongerColour(233, 150, 122);
+const QColor kUncodableColour(255, 205, 205);
 
 QLabel* Panel(QStatusBar* bar, int index) {
   return bar->findChild<QLabel*>(QStringLiteral("%1Panel%2").arg(bar->objectName()).arg(index));
@@ -183,6 +185,7 @@ void TMainForm::ShowCurrentString() {
     translateMemo_->setReadOnly(true);
     SetPanel(originalStatus_, kSizePanel, {});
     SetPanel(translateStatus_, kTranslateSizePanel, {});
+    translateMemo_->setExtraSelections({});
     return;
   }
   list->ptItemIndex = row;
@@ -197,21 +200,40 @@ void TMainForm::ShowCurrentString() {
   translateMemo_->setReadOnly(false);
   translateMemo_->setPlainText(PaneText(string->stNew));
   memoTracking_ = true;
-  ShowSize(EncodedSize(*pointer, string->stNew));
+  ShowCheck(CheckPaneText(*pointer, string->stNew), string->stNew);
 }
 
-std::optional<int32_t> TMainForm::EncodedSize(const TPointer& pointer,
-                                              const std::u16string& text) const {
+TTranslationCheck TMainForm::CheckPaneText(const TPointer& pointer,
+                                           const std::u16string& text) const {
   const TPointerTable* list = selection_.ShownPtrTable();
-  if (!pointer.pnTable2 || !list || !selection_.selectedRoot) return std::nullopt;
-  const bool lineBreaks = LineBreakDisplayFlag(selection_.selectedRoot->tpFlags);
-  return static_cast<int32_t>(
-      EncodeText(*pointer.pnTable2, text, list->ptCharSize, lineBreaks, EncodeMode()).size());
+  if (!list || !selection_.selectedRoot) return {};
+  return CheckTranslation(*list, pointer, text,
+                          LineBreakDisplayFlag(selection_.selectedRoot->tpFlags), EncodeMode());
 }
 
-void TMainForm::ShowSize(std::optional<int32_t> size) {
-  SetPanel(translateStatus_, kTranslateSizePanel,
-           size ? SizeText(static_cast<size_t>(*size)) : QString());
+void TMainForm::ShowCheck(const TTranslationCheck& check, const std::u16string& text) {
+  QString size = check.size ? SizeText(static_cast<size_t>(*check.size)) : QString();
+  if (!check.uncodable.empty())
+    size += QStringLiteral("  ") +
+            ToQString(FormatLanguageText(u"UncodableCount", u"Without a code: %d",
+                                         {static_cast<int32_t>(check.uncodable.size())}));
+  SetPanel(translateStatus_, kTranslateSizePanel, size);
+  // Exactly the characters the insertion would leave out, on a red wave.
+  QList<QTextEdit::ExtraSelection> marks;
+  QTextCharFormat format;
+  format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+  format.setUnderlineColor(Qt::red);
+  format.setBackground(kUncodableColour);
+  for (const size_t at : check.uncodable) {
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(translateMemo_->document());
+    const int from = PaneIndexOfCore(text, static_cast<int32_t>(at));
+    mark.cursor.setPosition(from);
+    mark.cursor.setPosition(from + 1, QTextCursor::KeepAnchor);
+    mark.format = format;
+    marks.push_back(mark);
+  }
+  translateMemo_->setExtraSelections(marks);
 }
 
 void TMainForm::TranslateMemoChanged() {
@@ -222,14 +244,14 @@ void TMainForm::TranslateMemoChanged() {
   const int row = stringList_->currentIndex().row();
   std::u16string text = CoreText(translateMemo_->toPlainText());
   // One encoding per keystroke serves the Size panel and the "String Size" variables.
-  const std::optional<int32_t> size = EncodedSize(*pointer, text);
+  const TTranslationCheck check = CheckPaneText(*pointer, text);
   const std::string params = pointer->pnParamData;
   workspace_.TypeTranslation(
       *selection_.selectedRoot,
       FormatLanguageText(u"StepTyping", u"Typing in string %d of %s", {row + 1, list->ptName}),
-      *list, *pointer, *string, std::move(text), size, MillisecondsNow());
+      *list, *pointer, *string, text, check.size, MillisecondsNow());
   stringModel_->RowTextChanged(row);
-  ShowSize(size);
+  ShowCheck(check, text);
   if (pointer->pnParamData != params && selection_.selectedData == pointer)
     propertyGrid_->Rebuild();
 }
