@@ -257,16 +257,7 @@ class TGroupInsertion final {
     TBestFit fit(std::move(blocks), strings_);
 
     NotifyPtrTableStarted(u"", n);
-    std::vector<std::string_view> bytes(n);
-    for (int32_t k = 0; k < n; ++k) bytes[k] = data_[strings_[k].Node];
-    const auto containers = FindContainers(bytes, [] {
-      NotifyPtrTableProgress(1);
-      NotifyGroupProgress(1);
-    });
-    for (int32_t k = 0; k < n; ++k) {
-      strings_[k].Copy = containers[k].copy;
-      strings_[k].CopyOfs = containers[k].copyOfs;
-    }
+    FindCopies();
 
     fit.MarkExactFits();
     fit.FindSmallest();
@@ -281,6 +272,26 @@ class TGroupInsertion final {
       }
       NotifyPtrTableProgress(1);
       NotifyGroupProgress(1);
+    }
+  }
+
+  /// The longer string holding each string's bytes. Only seek-same strings reuse bytes: without
+  /// them the search is left out, and so is its cost.
+  void FindCopies() {
+    const auto progress = [] {
+      NotifyPtrTableProgress(1);
+      NotifyGroupProgress(1);
+    };
+    if (std::none_of(strings_.begin(), strings_.end(), IsSeekSameWithPointers)) {
+      for (size_t k = 0; k < strings_.size(); ++k) progress();
+      return;
+    }
+    std::vector<std::string_view> bytes(strings_.size());
+    for (size_t k = 0; k < strings_.size(); ++k) bytes[k] = data_[strings_[k].Node];
+    const auto containers = FindContainers(bytes, progress);
+    for (size_t k = 0; k < strings_.size(); ++k) {
+      strings_[k].Copy = containers[k].copy;
+      strings_[k].CopyOfs = containers[k].copyOfs;
     }
   }
 
