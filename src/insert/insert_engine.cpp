@@ -253,11 +253,14 @@ class TGroupInsertion final {
       s.SLen = SlotLength(*s.PtrTbl, data_[i]);
       s.Index = i;
     }
-    StringSort(strings_, 0, n - 1);
+    // Only seek-same strings are placed here; without them the order shows only in the names
+    // passed to showPtrTable_.
+    const bool seekSame = std::any_of(strings_.begin(), strings_.end(), IsSeekSameWithPointers);
+    if (seekSame || showPtrTable_) StringSort(strings_, 0, n - 1);
     TBestFit fit(std::move(blocks), strings_);
 
     NotifyPtrTableStarted(u"", n);
-    FindCopies();
+    FindCopies(seekSame);
 
     fit.MarkExactFits();
     fit.FindSmallest();
@@ -277,12 +280,12 @@ class TGroupInsertion final {
 
   /// The longer string holding each string's bytes. Only seek-same strings reuse bytes: without
   /// them the search is left out, and so is its cost.
-  void FindCopies() {
+  void FindCopies(bool seekSame) {
     const auto progress = [] {
       NotifyPtrTableProgress(1);
       NotifyGroupProgress(1);
     };
-    if (std::none_of(strings_.begin(), strings_.end(), IsSeekSameWithPointers)) {
+    if (!seekSame) {
       for (size_t k = 0; k < strings_.size(); ++k) progress();
       return;
     }
