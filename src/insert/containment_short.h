@@ -106,10 +106,13 @@ class ShortStrings final {
           keys_[slot] = key;
           owners_[slot] = k;
           Starts& starts = StartsOf(s);
-          if (starts.bits.empty()) starts.bits.assign(((uint32_t{1} << startBitCount_) + 63) / 64, 0);
+          if (starts.bits.empty()) {
+            starts.bits.assign(((uint32_t{1} << startBitCount_) + 63) / 64, 0);
+            starts.counts.assign(uint32_t{1} << startBitCount_, 0);
+          }
           const uint32_t bit = StartBit(s);
           starts.bits[bit >> 6] |= uint64_t{1} << (bit & 63);
-          ++starts.counts[bit];
+          if (starts.counts[bit] < Starts::kStuck) ++starts.counts[bit];
         }
       }
     }
@@ -164,10 +167,13 @@ class ShortStrings final {
     return std::clamp(bits, 10, 22);
   }
 
-  /// A bit set of the hashed starts of the strings still looked for, with a count per bit.
+  /// A bit set of the hashed starts of the strings still looked for, with a count per bit. A
+  /// count that reaches kStuck is no longer known, and its bit stays set: a place passing the
+  /// filter is only looked up.
   struct Starts {
+    static constexpr uint8_t kStuck = 255;
     std::vector<uint64_t> bits;
-    std::unordered_map<uint32_t, int32_t> counts;
+    std::vector<uint8_t> counts;
     bool Has(uint32_t bit) const { return bits[bit >> 6] >> (bit & 63) & 1; }
   };
 
@@ -203,7 +209,9 @@ class ShortStrings final {
     } else {
       Starts& starts = StartsOf(s);
       const uint32_t bit = StartBit(s);
-      if (--starts.counts[bit] == 0) starts.bits[bit >> 6] &= ~(uint64_t{1} << (bit & 63));
+      uint8_t& count = starts.counts[bit];
+      if (count == Starts::kStuck) return;
+      if (--count == 0) starts.bits[bit >> 6] &= ~(uint64_t{1} << (bit & 63));
     }
   }
 
