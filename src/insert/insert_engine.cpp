@@ -241,6 +241,15 @@ class TGroupInsertion final {
 
   void PlaceSorted() {
     const int32_t n = PointerCount();
+    // Only seek-same strings are placed here, and only they reuse bytes; without them the
+    // order shows only in the names passed to showPtrTable_.
+    const bool seekSame = std::any_of(entries_.begin(), entries_.end(), [](const TEntry& e) {
+      return HasPointers(*e.table) && e.table->ptSeekSame;
+    });
+    if (!seekSame && !showPtrTable_) {
+      ReportSortedPasses(n);
+      return;
+    }
     std::vector<TTempBlock> blocks;
     for (const TFreeRange& range : free_.Ranges()) blocks.push_back({range.start, range.count});
 
@@ -253,10 +262,7 @@ class TGroupInsertion final {
       s.SLen = SlotLength(*s.PtrTbl, data_[i]);
       s.Index = i;
     }
-    // Only seek-same strings are placed here; without them the order shows only in the names
-    // passed to showPtrTable_.
-    const bool seekSame = std::any_of(strings_.begin(), strings_.end(), IsSeekSameWithPointers);
-    if (seekSame || showPtrTable_) StringSort(strings_, 0, n - 1);
+    StringSort(strings_, 0, n - 1);
     TBestFit fit(std::move(blocks), strings_);
 
     NotifyPtrTableStarted(u"", n);
@@ -275,6 +281,17 @@ class TGroupInsertion final {
       }
       NotifyPtrTableProgress(1);
       NotifyGroupProgress(1);
+    }
+  }
+
+  /// The progress of PlaceSorted's two passes over `n` strings, none of them to place.
+  void ReportSortedPasses(int32_t n) {
+    for (int pass = 0; pass < 2; ++pass) {
+      NotifyPtrTableStarted(u"", n);
+      for (int32_t k = 0; k < n; ++k) {
+        NotifyPtrTableProgress(1);
+        NotifyGroupProgress(1);
+      }
     }
   }
 
