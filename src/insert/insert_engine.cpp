@@ -11,6 +11,7 @@
 #include "insert/best_fit.h"
 #include "insert/containment.h"
 #include "insert/free_ranges.h"
+#include "insert/string_copies.h"
 #include "model/string_codec.h"
 #include "plugins/plugin_calls.h"
 #include "pointers/pointer_arithmetic.h"
@@ -247,7 +248,10 @@ class TGroupInsertion final {
       return HasPointers(*e.table) && e.table->ptSeekSame;
     });
     if (!seekSame && !showPtrTable_) {
-      ReportSortedPasses(n);
+      for (int pass = 0; pass < 2; ++pass) {
+        NotifyPtrTableStarted(u"", n);
+        NotifyProgressSteps(n);
+      }
       return;
     }
     std::vector<TTempBlock> blocks;
@@ -266,7 +270,11 @@ class TGroupInsertion final {
     TBestFit fit(std::move(blocks), strings_);
 
     NotifyPtrTableStarted(u"", n);
-    FindCopies(seekSame);
+    // Only seek-same strings reuse bytes: without them the search is left out.
+    if (seekSame)
+      FindStringCopies(strings_, data_);
+    else
+      NotifyProgressSteps(n);
 
     fit.MarkExactFits();
     fit.FindSmallest();
@@ -281,37 +289,6 @@ class TGroupInsertion final {
       }
       NotifyPtrTableProgress(1);
       NotifyGroupProgress(1);
-    }
-  }
-
-  /// The progress of PlaceSorted's two passes over `n` strings, none of them to place.
-  void ReportSortedPasses(int32_t n) {
-    for (int pass = 0; pass < 2; ++pass) {
-      NotifyPtrTableStarted(u"", n);
-      for (int32_t k = 0; k < n; ++k) {
-        NotifyPtrTableProgress(1);
-        NotifyGroupProgress(1);
-      }
-    }
-  }
-
-  /// The longer string holding each string's bytes. Only seek-same strings reuse bytes: without
-  /// them the search is left out, and so is its cost.
-  void FindCopies(bool seekSame) {
-    const auto progress = [] {
-      NotifyPtrTableProgress(1);
-      NotifyGroupProgress(1);
-    };
-    if (!seekSame) {
-      for (size_t k = 0; k < strings_.size(); ++k) progress();
-      return;
-    }
-    std::vector<std::string_view> bytes(strings_.size());
-    for (size_t k = 0; k < strings_.size(); ++k) bytes[k] = data_[strings_[k].Node];
-    const auto containers = FindContainers(bytes, progress);
-    for (size_t k = 0; k < strings_.size(); ++k) {
-      strings_[k].Copy = containers[k].copy;
-      strings_[k].CopyOfs = containers[k].copyOfs;
     }
   }
 
