@@ -256,6 +256,29 @@ void BM_ContainmentSentences(benchmark::State& state) {
 }
 BENCHMARK(BM_ContainmentSentences)->Apply(ContainmentSizes);
 
+/// Random upper-case words as in the script inserter's job (common/atlas_job.h): no string
+/// holds another, so all the search has to do is prove that.
+void BM_ContainmentNoneContained(benchmark::State& state) {
+  if (SkippedAsHuge(state)) return;
+  std::mt19937 rng(20261218u);
+  const auto uniform = [&rng](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+  };
+  std::vector<std::string> strings(size_t(state.range(0)));
+  for (auto& s : strings) {
+    for (int w = uniform(2, 12); w > 0; --w) {
+      if (!s.empty()) s += ' ';
+      for (int l = uniform(2, 9); l > 0; --l) s += static_cast<char>('A' + uniform(0, 25));
+    }
+    s += '\0';
+  }
+  std::stable_sort(strings.begin(), strings.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  const std::vector<std::string_view> views(strings.begin(), strings.end());
+  for (auto _ : state) benchmark::DoNotOptimize(FindContainers(views));
+}
+BENCHMARK(BM_ContainmentNoneContained)->Apply(ContainmentSizes);
+
 void BM_ContainmentPairwise(benchmark::State& state) {
   BenchGroup g(int32_t(state.range(0)));
   const auto views = SortedLikeTheEngine(g);

@@ -63,6 +63,14 @@ bool ReadConsoleProject(TProject& project, const std::u16string& projectFile) {
   return loaded;
 }
 
+/// A legacy project finds its plug-ins by method, so it needs them all; a project archive names
+/// its plug-ins and the reader opens just those. Without a plug-in file nothing can be inserted.
+bool PreparePlugins(TDLLs& plugins, const std::u16string& projectFile) {
+  if (!IsLegacyProjectFile(projectFile)) return !PluginFileNames().empty();
+  LoadPlugins(plugins);
+  return !plugins.Empty();
+}
+
 bool WriteConsolePatch(const TProject& project, const std::u16string& patchFile) {
   ConsoleWrite(FormatW(u"Writing patch \"%s\"... ", {patchFile}));
   std::u16string error;
@@ -121,8 +129,7 @@ int RunConsoleInsertion(TConsoleWriteProc write, TConsoleWriteProc writeLine,
   TDLLs& plugins = NewCurrentPlugins();
   const TCurrentPluginsGuard pluginsGuard;
   SetPluginProgramFolder(programFolder);
-  LoadPlugins(plugins);
-  if (plugins.Empty()) {
+  if (!PreparePlugins(plugins, projectFile)) {
     ConsoleWriteLn(u"Failed.");
     return ceLoadOrWriteFailed;
   }

@@ -4,11 +4,12 @@
 
 namespace trelvan {
 
-/// Starts the program again with glibc's allocator told to back its heap with transparent huge
-/// pages and to grow it in large steps, unless the environment already asks for huge pages.
-/// A console insertion allocates a few blocks per string; on 4 KiB pages most of a large run is
-/// the kernel serving page faults. A small project is left alone: starting again costs more
-/// than it saves there. Returns only when the program is not started again.
-void RestartWithHeapTuning(char** argv, const std::u16string& projectFile);
+/// Prepares glibc's allocator for the console insertion of a large project: the heap is grown
+/// once, by about what the run will need, and that part is backed by transparent huge pages;
+/// later growth comes in large steps and nothing is given back before the exit. A console
+/// insertion allocates a few blocks per string, and on 4 KiB pages most of a large run was the
+/// kernel serving page faults. A small project is left alone, and so is an environment that
+/// already chooses huge pages for the allocator (GLIBC_TUNABLES).
+void TuneHeapForProject(const std::u16string& projectFile);
 
 }  // namespace trelvan

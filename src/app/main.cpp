@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
       trelvan::TerminalWriteLn(error);
       return trelvan::ceLoadOrWriteFailed;
     }
-    if (!kLeakChecked) trelvan::RestartWithHeapTuning(argv, arguments->projectFile);
+    if (!kLeakChecked) trelvan::TuneHeapForProject(arguments->projectFile);
     return trelvan::RunConsoleInsertion(trelvan::TerminalWrite, trelvan::TerminalWriteLn,
                                         trelvan::ProgramFolder(), *arguments,
                                         kLeakChecked ? nullptr : ExitAtOnce);

@@ -8,9 +8,13 @@
 
 namespace trelvan {
 
+bool IsLegacyProjectFile(const std::u16string& fileName) {
+  return UpperCaseW(ExtractFileExt(fileName)) == u".TPJ";
+}
+
 bool ReadProjectFile(TProject& project, const std::u16string& fileName, bool consoleMode,
                      TFileNameResolver* resolver) {
-  if (UpperCaseW(ExtractFileExt(fileName)) != u".TPJ")
+  if (!IsLegacyProjectFile(fileName))
     return ReadProjectArchive(project, fileName, consoleMode, resolver);
   const bool ok = ImportLegacyProject(project, fileName, consoleMode, resolver);
   if (!ok) ResetProject(project);

@@ -7,6 +7,9 @@
 
 namespace trelvan {
 
+/// Whether `fileName` is read by the legacy importer: a ".tpj" file, in any letter case.
+bool IsLegacyProjectFile(const std::u16string& fileName);
+
 /// Reads a project file into a fresh project: a ".tpj" file (any letter case) through the
 /// legacy importer, any other file as a project archive. Sets tpDirectory and tpFileName from
 /// `fileName`. Problems are reported on the console in console mode; interactively `resolver`

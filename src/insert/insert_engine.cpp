@@ -11,6 +11,7 @@
 #include "insert/best_fit.h"
 #include "insert/containment.h"
 #include "insert/free_ranges.h"
+#include "insert/string_copies.h"
 #include "model/string_codec.h"
 #include "plugins/plugin_calls.h"
 #include "pointers/pointer_arithmetic.h"
@@ -241,6 +242,18 @@ class TGroupInsertion final {
 
   void PlaceSorted() {
     const int32_t n = PointerCount();
+    // Only seek-same strings are placed here, and only they reuse bytes; without them the
+    // order shows only in the names passed to showPtrTable_.
+    const bool seekSame = std::any_of(entries_.begin(), entries_.end(), [](const TEntry& e) {
+      return HasPointers(*e.table) && e.table->ptSeekSame;
+    });
+    if (!seekSame && !showPtrTable_) {
+      for (int pass = 0; pass < 2; ++pass) {
+        NotifyPtrTableStarted(u"", n);
+        NotifyProgressSteps(n);
+      }
+      return;
+    }
     std::vector<TTempBlock> blocks;
     for (const TFreeRange& range : free_.Ranges()) blocks.push_back({range.start, range.count});
 
@@ -257,16 +270,11 @@ class TGroupInsertion final {
     TBestFit fit(std::move(blocks), strings_);
 
     NotifyPtrTableStarted(u"", n);
-    std::vector<std::string_view> bytes(n);
-    for (int32_t k = 0; k < n; ++k) bytes[k] = data_[strings_[k].Node];
-    const auto containers = FindContainers(bytes, [] {
-      NotifyPtrTableProgress(1);
-      NotifyGroupProgress(1);
-    });
-    for (int32_t k = 0; k < n; ++k) {
-      strings_[k].Copy = containers[k].copy;
-      strings_[k].CopyOfs = containers[k].copyOfs;
-    }
+    // Only seek-same strings reuse bytes: without them the search is left out.
+    if (seekSame)
+      FindStringCopies(strings_, data_);
+    else
+      NotifyProgressSteps(n);
 
     fit.MarkExactFits();
     fit.FindSmallest();

@@ -53,6 +53,11 @@ bool HasPluginExtension(const std::string& name) {
   return ext == ".tpl";
 }
 
+// Dot files are the hidden files here; folders and special files are never plug-ins.
+bool IsPluginFileName(const std::string& name) {
+  return !name.empty() && name[0] != '.' && HasPluginExtension(name);
+}
+
 template <typename Entry>
 bool LookUp(const TDynamicLibrary& library, const char* name, Entry& entry, std::string& missing) {
   entry = reinterpret_cast<Entry>(library.Symbol(name));
@@ -132,21 +137,34 @@ std::u16string SetPluginProgramFolder(const std::u16string& folder) {
   return previous;
 }
 
-void LoadPlugins(TDLLs& list) {
+std::vector<std::u16string> PluginFileNames() {
   std::error_code error;
   std::vector<std::string> names;
   for (std::filesystem::directory_iterator it(LibFolder(), error), end; !error && it != end;
        it.increment(error)) {
     const std::string name = it->path().filename().string();
-    // Dot files are the hidden files here; folders and special files are never plug-ins.
-    if (name.empty() || name[0] == '.' || !HasPluginExtension(name)) continue;
+    if (!IsPluginFileName(name)) continue;
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
     names.push_back(name);
   }
   // Directory order is arbitrary on Linux; name order keeps the listing stable.
   std::sort(names.begin(), names.end());
-  for (const auto& name : names) LoadPlugin(list, FromUtf8(name));
+  std::vector<std::u16string> files;
+  for (const auto& name : names) files.push_back(FromUtf8(name));
+  return files;
+}
+
+void LoadPlugins(TDLLs& list) {
+  for (const auto& name : PluginFileNames()) LoadPlugin(list, name);
+}
+
+TDLL* FindOrLoadPlugin(TDLLs& list, const std::u16string& name) {
+  if (TDLL* dll = FindPlugin(list, name)) return dll;
+  // A project must not reach a library outside the Lib folder through its plug-in name.
+  const std::string file = ToUtf8(name);
+  if (file.find('/') != std::string::npos || !IsPluginFileName(file)) return nullptr;
+  return LoadPlugin(list, name);
 }
 
 void LoadPlugins() {

@@ -54,6 +54,8 @@ void ReleaseCurrentPlugins();
 std::u16string PluginProgramFolder();
 std::u16string SetPluginProgramFolder(const std::u16string& folder);
 
+/// The "*.tpl" files of the Lib folder, in file name order, without opening any.
+std::vector<std::u16string> PluginFileNames();
 /// Appends every usable "*.tpl" of the Lib folder to `list`, in file name order. Unusable
 /// files are skipped silently.
 void LoadPlugins(TDLLs& list);
@@ -63,6 +65,9 @@ void LoadPlugins();
 /// a file, cannot be loaded, has no or another ABI version, or lacks a required export. The
 /// reason of a refusal is kept for PluginRefusal.
 TDLL* LoadPlugin(TDLLs& list, const std::u16string& fileName);
+/// The plug-in `name` of `list`, loaded from the Lib folder first when it is not in the list
+/// yet; nil as LoadPlugin. Only a plain "*.tpl" file name is looked for, never a path.
+TDLL* FindOrLoadPlugin(TDLLs& list, const std::u16string& name);
 /// Why the last attempt to load the file `fileName` failed ("exports missing: NeedEnd",
 /// "ABI version 3, this program needs 1", the system loader's text); empty when it loaded,
 /// was not a file, or was not tried since the current list was made.

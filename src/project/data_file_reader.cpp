@@ -84,8 +84,12 @@ std::string TDataFileReader::ReadMember(const std::u16string& name) {
 TDLL& TDataFileReader::FindGroupPlugin(const std::string& stored) {
   const std::u16string name = FromUtf8(stored);
   if (TDLLs* plugins = CurrentPlugins()) {
-    if (TDLL* dll = FindPlugin(*plugins, name)) return *dll;
-    if (TDLL* dll = FindPlugin(*plugins, CodePageToWide(SystemAnsiCodePage(), stored))) return *dll;
+    const auto find = [this, plugins](const std::u16string& file) {
+      return options_.loadNamedPlugins ? FindOrLoadPlugin(*plugins, file)
+                                       : FindPlugin(*plugins, file);
+    };
+    if (TDLL* dll = find(name)) return *dll;
+    if (TDLL* dll = find(CodePageToWide(SystemAnsiCodePage(), stored))) return *dll;
   }
   // A library that is there but was refused is no path problem: say why it was refused.
   std::u16string refused = name;

@@ -1,9 +1,15 @@
 #include "project/group_text.h"
 
+#include <algorithm>
+
+#include "support/code_pages.h"
+#include "support/text_reader_writer.h"
+
 namespace trelvan {
 namespace {
 
 constexpr std::u16string_view kEndLine = u"{END}";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -22,13 +28,35 @@ std::string TGroupTextWriter::Encode() const {
   return lines_.SaveToBytes_BOM(false);
 }
 
-void TGroupTextReader::Load(std::string_view bytes, uint32_t codePage) {
-  TCodePagedStringList decoder(codePage);
-  text_ = decoder.DecodeBytes_BOM(bytes, false);
+void TGroupTextReader::Load(std::string bytes, uint32_t codePage) {
   cursor_ = 0;
+  if (!std::string_view(bytes).starts_with(kUtf8Mark)) {
+    TCodePagedStringList decoder(codePage);
+    text_ = decoder.DecodeBytes_BOM(bytes, false);
+    bytes_.clear();
+    pending_ = {};
+    return;
+  }
+  // UTF-8 carries nothing from one line to the next, so pieces ending in LF decode alike.
+  bytes_ = std::move(bytes);
+  pending_ = std::string_view(bytes_).substr(kUtf8Mark.size());
+  text_.clear();
+}
+
+void TGroupTextReader::DecodeNextPiece() {
+  size_t end = pending_.size();
+  if (pending_.size() > pieceBytes_) {
+    const size_t lineEnd = pending_.find('\n', std::max<size_t>(pieceBytes_, 1) - 1);
+    if (lineEnd != std::string_view::npos) end = lineEnd + 1;
+  }
+  text_ = CodePageToWide(kCodePageUtf8, pending_.substr(0, end));
+  pending_.remove_prefix(end);
+  cursor_ = 0;
+  if (pending_.empty()) std::string().swap(bytes_);
 }
 
 std::u16string_view TGroupTextReader::NextLine() {
+  while (cursor_ >= text_.size() && !pending_.empty()) DecodeNextPiece();
   const std::u16string_view text(text_);
   size_t end = cursor_;
   while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;

@@ -143,6 +143,8 @@ bool ReadArchive(TProject& project, const std::u16string& fileName, bool console
   TDataFileReadOptions options;
   options.dosFileNames = settings.dosFileNames;
   options.consoleMode = consoleMode;
+  // The console opens only the plug-ins its project names; the window has them all.
+  options.loadNamedPlugins = consoleMode;
   options.resolver = resolver;
   return ReadDataFile(project, *data, members, options);
 }

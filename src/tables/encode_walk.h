@@ -60,10 +60,12 @@ inline size_t LineEndLength(const char16_t* units, size_t i, size_t count) {
 /// escapes just before them; at every other position `choose(i, written, length)` names the
 /// character entry to take (nil drops the unit), where `written` counts the bytes appended so
 /// far. Every code is padded with zero bytes to a multiple of `unit`, a run of code escapes as
-/// a whole, and the result as a whole at the end.
+/// a whole, and the result as a whole at the end. `singleBytesFirst` (for a choice of the
+/// longest match and a unit of one byte) writes the characters with a SingleByteCode without
+/// asking `choose`: most text is a run of them.
 template <typename Choose>
 void EncodeWalk(std::string& out, const TTableIndex& index, std::u16string_view text, size_t unit,
-                bool lineEndsAreBreaks, Choose&& choose) {
+                bool lineEndsAreBreaks, bool singleBytesFirst, Choose&& choose) {
   const char* codes = index.CodeData();
   const std::string_view defaultBreak = index.DefaultBreakCode();
   const size_t base = out.size();
@@ -78,6 +80,19 @@ void EncodeWalk(std::string& out, const TTableIndex& index, std::u16string_view 
   size_t raw = 0;
   size_t i = 0;
   while (i < count) {
+    if (singleBytesFirst) {
+      const size_t start = i;
+      char* at = cursor.Reserve(count - i);
+      for (int32_t code = 0; i < count && !IsSpecialUnit(units[i]) &&
+                             (code = index.SingleByteCode(units[i])) >= 0;
+           ++i)
+        *at++ = static_cast<char>(code);
+      cursor.Advance(at);
+      if (i > start) {
+        raw = 0;  // with one-byte units a run of code escapes needs no padding
+        continue;
+      }
+    }
     if (IsSpecialUnit(units[i])) {
       if (units[i] != u'/' && lineEndsAreBreaks) {
         // A break already spelled as code escapes just before the line end is not doubled.

@@ -259,7 +259,7 @@ void EncodeFewestBytesTo(std::string& out, const TTable& table, std::u16string_v
     EncodeTextTo(out, table, text, charSize, lineBreakFlag, emLongestMatch, dropped);
     return;
   }
-  EncodeWalk(out, index, text, unit, lineEndsAreBreaks,
+  EncodeWalk(out, index, text, unit, lineEndsAreBreaks, false,
              [&split, dropped](size_t i, size_t written, int32_t& length) {
                const auto* entry = split.Choose(i, written, length);
                if (!entry && dropped) dropped->push_back(i);

@@ -68,6 +68,20 @@ uint32_t TTableIndex::AppendDecoded(const TTableItem& item, bool shown, bool isD
   return begin;
 }
 
+void TTableIndex::FindSingleByteCodes(const std::vector<TPrefixTrie<char16_t>::Key>& textKeys) {
+  std::array<bool, 256> startsLonger{};
+  for (const auto& key : textKeys)
+    if (key.size() >= 2 && key[0] < startsLonger.size()) startsLonger[key[0]] = true;
+  for (char16_t c = 0; c < singleByteCodes_.size(); ++c) {
+    singleByteCodes_[c] = -1;
+    if (startsLonger[c]) continue;
+    int32_t length = 0;
+    const TTextEntry* entry = FindText(&c, 1, length);
+    if (entry && length == 1 && entry->codeLength == 1)
+      singleByteCodes_[c] = static_cast<unsigned char>(codes_[entry->codeBegin]);
+  }
+}
+
 void TTableIndex::Build(const TTable& table) {
   codeEntries_.clear();
   textEntries_.clear();
@@ -126,6 +140,7 @@ void TTableIndex::Build(const TTable& table) {
                                : std::span<const char16_t>());
   }
   textTrie_.Build(textKeys);
+  FindSingleByteCodes(textKeys);
   // The trie keeps the first of equal texts; the others are chained behind it.
   std::vector<uint32_t> lastOfText(textEntries_.size(), kNoEntry);
   for (uint32_t id = 0; id < textKeys.size(); ++id) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -76,6 +77,11 @@ class TTableIndex final {
     return breakSuffixTrie_.LongestPrefix(bytes.rbegin(), bytes.rend(), length) >= 0;
   }
   TTableItem* FindBreakByChar(char16_t c) const;
+  /// The code of `c` when it is one byte and FindText at a `c` always gives `c`'s own entry (no
+  /// longer text starts with it), so that encoders may skip the lookup; -1 otherwise.
+  int32_t SingleByteCode(char16_t c) const {
+    return c < singleByteCodes_.size() ? singleByteCodes_[c] : -1;
+  }
 
   bool HasBreaks() const { return hasBreaks_; }
   /// The length of the longest line-break code: EndsWithBreakCode reads no further back.
@@ -110,6 +116,7 @@ class TTableIndex final {
   static TSnapshot SnapshotOf(const TTable& table);
   void Build(const TTable& table);
   uint32_t AppendDecoded(const TTableItem& item, bool shown, bool isDefaultBreak);
+  void FindSingleByteCodes(const std::vector<TPrefixTrie<char16_t>::Key>& textKeys);
 
   bool valid_ = false;
   TSnapshot snapshot_;
@@ -118,6 +125,7 @@ class TTableIndex final {
   TPrefixTrie<unsigned char> breakSuffixTrie_;  // line-break codes, last byte first
   std::vector<TCodeEntry> codeEntries_;
   std::vector<TTextEntry> textEntries_;
+  std::array<int16_t, 256> singleByteCodes_{};
   std::vector<std::pair<char16_t, TTableItem*>> breakMarkers_;  // sorted by marker, first wins
   std::u16string text_;
   std::string codes_;

@@ -86,7 +86,8 @@ void EncodeTextTo(std::string& out, const TTable& table, std::u16string_view tex
   const TTableIndex& index = table.tbIndex.Get(table);
   const char16_t* units = text.data();
   const size_t count = text.size();
-  EncodeWalk(out, index, text, UnitSizeOf(charSize), lineBreakFlag && index.HasBreaks(),
+  const size_t unit = UnitSizeOf(charSize);
+  EncodeWalk(out, index, text, unit, lineBreakFlag && index.HasBreaks(), unit == 1,
              [&index, units, count, dropped](size_t i, size_t, int32_t& length) {
                const TTableIndex::TTextEntry* entry = index.FindText(units + i, count - i, length);
                if (!entry && dropped) dropped->push_back(i);

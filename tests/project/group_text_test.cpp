@@ -78,6 +78,38 @@ TEST(GroupTextTest, LinesEndAtCrLfCrOrLf) {
   }
 }
 
+TEST(GroupTextTest, PiecesOfAUtf8MemberReadLikeTheWholeMember) {
+  TGroupTextWriter writer(65001);
+  for (const std::u16string& text :
+       {std::u16string(u"Hello"), std::u16string(), std::u16string(u"a\r\nb"),
+        std::u16string(u"lone\nfeed"), std::u16string(u"lone\rreturn"),
+        std::u16string(u"trailing\r\n"), std::u16string(u"\r\nleading"),
+        std::u16string(u"\u00FCn\u00EF \u0416\u0416 \u65E5\u672C"), std::u16string(u"{END}x"),
+        std::u16string(300, u'\u0416')})
+    writer.Add(text);
+  const std::string written = writer.Encode();
+  ASSERT_TRUE(written.starts_with("\xEF\xBB\xBF"));
+  // Cut sequences before a line end and at the end of the member.
+  const std::string broken = "\xEF\xBB\xBF" "a\xE2\x82\n{END}\r\n\r\nb\r\xF0";
+  for (const std::string& member : {written, broken}) {
+    // Without its mark the member is decoded at once.
+    TGroupTextReader whole;
+    whole.Load(member.substr(3), 65001);
+    std::vector<std::u16string> expected;
+    while (!whole.AtEnd()) expected.push_back(whole.Next());
+    ASSERT_GE(expected.size(), 2u);
+    for (const size_t piece : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{64},
+                               size_t{1} << 20}) {
+      SCOPED_TRACE(piece);
+      TGroupTextReader reader(piece);
+      reader.Load(member, 65001);
+      std::vector<std::u16string> texts;
+      while (!reader.AtEnd()) texts.push_back(reader.Next());
+      EXPECT_EQ(texts, expected);
+    }
+  }
+}
+
 TEST(GroupTextTest, SkipPassesOverWholeTextsAndStopsAtTheEnd) {
   TGroupTextWriter writer(65001);
   for (const char16_t* text : {u"a", u"b\r\nb", u"c", u"d"}) writer.Add(text);

@@ -99,6 +99,11 @@ TEST(EncodeText, Cases) {
       {u"41=A", u"/GG", 1, false, ""},
       {kSimple, u"", 2, true, ""},
       {kSimple, u"A?\xD800\xDC00?A\xDFFF", 1, true, "41 41"},  // unknown units are dropped
+      // Runs of one-byte characters broken by a longer text, a longer code, a unit past 255,
+      // an escape and line ends.
+      {u"41=A\n42=B\n4243=BC\n8081=C", u"ABCAC", 1, false, "41 42 43 41 80 81"},
+      {u"41=A\n42=B\n80=\u0416", u"A\u0416B", 1, false, "41 80 42"},
+      {u"41=A\n42=B\nFE", u"AB/FE\r\nAB\r\nA", 1, true, "41 42 FE 41 42 FE 41"},
   };
   for (const EncodeCase& c : cases) {
     SCOPED_TRACE(ToUtf8(c.tbl) + " / " + ToUtf8(c.text) + " size " + std::to_string(c.charSize) +

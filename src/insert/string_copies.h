@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "insert/best_fit.h"
+#include "support/packed_strings.h"
+
+namespace trelvan {
+
+/// One step of the list's and of the group's progress, `count` times.
+void NotifyProgressSteps(int64_t count);
+
+/// Sets Copy and CopyOfs of every string sorted for the best fit: the first string before it
+/// whose bytes (`data`, by Node) hold its own, and where they start in it. One progress step a
+/// string.
+void FindStringCopies(std::vector<TTextStringInf>& strings, const TPackedStrings& data);
+
+}  // namespace trelvan
