@@ -61,13 +61,12 @@ TEST_F(TranslationPanesTest, CharactersWithoutACodeAreMarkedAndCounted) {
   EXPECT_EQ(marks[0].cursor.selectedText(), QStringLiteral("\u00E9"));
   EXPECT_EQ(marks[1].cursor.selectedText(), QStringLiteral("\u00FC"));
   EXPECT_EQ(marks[1].cursor.selectionStart(), 6);
-  auto* size = form_->findChild<QLabel*>(QStringLiteral("TranslateStatusBarPanel3"));
-  ASSERT_NE(size, nullptr);
-  EXPECT_TRUE(size->text().endsWith(QStringLiteral("Without a code: 2")))
-      << size->text().toStdString();
+  auto* count = form_->findChild<QLabel*>(QStringLiteral("ListStatusBarPanel1"));
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->text(), QStringLiteral("Without a code: 2"));
   Memo()->setPlainText(QStringLiteral("Cafe"));
   EXPECT_TRUE(Memo()->extraSelections().isEmpty());
-  EXPECT_FALSE(size->text().contains(QStringLiteral("Without")));
+  EXPECT_TRUE(count->text().isEmpty());
 }
 
 TEST_F(TranslationPanesTest, OverwriteNeverReplacesALineEnd) {

@@ -221,7 +221,10 @@ QWidget* TMainForm::CreateTextPanel() {
   listTabs_->setShape(QTabBar::RoundedSouth);
   listTabs_->setExpanding(false);
   listTabs_->setFocusPolicy(Qt::StrongFocus);
-  listStatus_ = CreatePaneStatusBar(QStringLiteral("ListStatusBar"), {100}, listArea);
+  // The second panel counts, in red, the characters of the open translation without a code.
+  listStatus_ = CreatePaneStatusBar(QStringLiteral("ListStatusBar"), {100, 0}, listArea);
+  listStatus_->findChild<QLabel*>(QStringLiteral("ListStatusBarPanel1"))
+      ->setStyleSheet(QStringLiteral("color: #c00000;"));
   listLayout->addWidget(groupTabs_);
   listLayout->addWidget(stringList_, 1);
   listLayout->addWidget(listTabs_);

@@ -35,6 +35,7 @@ namespace {
 constexpr int kSizePanel = 2;
 constexpr int kModePanel = 2;
 constexpr int kTranslateSizePanel = 3;
+constexpr int kUncodablePanel = 1;  // of the list status bar
 constexpr int kStatusInterval = 10;
 const QColor kLongerColour(233, 150, 122);
 const QColor kUncodableColour(255, 205, 205);
@@ -185,6 +186,7 @@ void TMainForm::ShowCurrentString() {
     translateMemo_->setReadOnly(true);
     SetPanel(originalStatus_, kSizePanel, {});
     SetPanel(translateStatus_, kTranslateSizePanel, {});
+    SetPanel(listStatus_, kUncodablePanel, {});
     translateMemo_->setExtraSelections({});
     return;
   }
@@ -212,12 +214,13 @@ TTranslationCheck TMainForm::CheckPaneText(const TPointer& pointer,
 }
 
 void TMainForm::ShowCheck(const TTranslationCheck& check, const std::u16string& text) {
-  QString size = check.size ? SizeText(static_cast<size_t>(*check.size)) : QString();
-  if (!check.uncodable.empty())
-    size += QStringLiteral("  ") +
-            ToQString(FormatLanguageText(u"UncodableCount", u"Without a code: %d",
-                                         {static_cast<int32_t>(check.uncodable.size())}));
-  SetPanel(translateStatus_, kTranslateSizePanel, size);
+  SetPanel(translateStatus_, kTranslateSizePanel,
+           check.size ? SizeText(static_cast<size_t>(*check.size)) : QString());
+  SetPanel(listStatus_, kUncodablePanel,
+           check.uncodable.empty()
+               ? QString()
+               : ToQString(FormatLanguageText(u"UncodableCount", u"Without a code: %d",
+                                              {static_cast<int32_t>(check.uncodable.size())})));
   // Exactly the characters the insertion would leave out, on a red wave.
   QList<QTextEdit::ExtraSelection> marks;
   QTextCharFormat format;

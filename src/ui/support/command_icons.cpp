@@ -84,6 +84,8 @@ QIcon CommandIcon(TCommand command) {
       return Badge(QStringLiteral("↺"), kOrange);
     case C::MenuEditUndo:
       return Badge(QStringLiteral("↶"), kGray);
+    case C::MenuEditRedo:
+      return Badge(QStringLiteral("↷"), kGray);
     case C::MenuEditCut:
       return Badge(QStringLiteral("✂"), kGray);
     case C::MenuEditCopy:
