@@ -45,20 +45,23 @@ std::u16string NotEnoughSpaceLine(const std::u16string& groupName, int32_t missi
                   PluralForm(missingBytes, u"byte", u"bytes", u"bytes")});
 }
 
+std::u16string NoRoomLine(const TStringWithoutRoom& failed) {
+  const TReportedString& at = failed.string;
+  return FormatLanguageText(u"InsertStringNoRoom", u"\"%s\" string %d found no room (%d %s).",
+                            {at.listName, at.number, failed.bytes, ByteUnit(failed.bytes)});
+}
+
+std::u16string NoCodeLine(const TUnwritableString& string) {
+  const TReportedString& at = string.string;
+  return FormatLanguageText(u"InsertNoCodeForCharacters",
+                            u"\"%s\" string %d: no code in the table for %s.",
+                            {at.listName, at.number, CharacterList(string.characters)});
+}
+
 std::vector<std::u16string> GroupReportLines(const TGroupInsertReport& report) {
   std::vector<std::u16string> lines;
-  for (const TStringWithoutRoom& failed : report.withoutRoom) {
-    const TReportedString& at = failed.string;
-    lines.push_back(
-        FormatLanguageText(u"InsertStringNoRoom", u"\"%s\" string %d found no room (%d %s).",
-                           {at.listName, at.number, failed.bytes, ByteUnit(failed.bytes)}));
-  }
-  for (const TUnwritableString& string : report.unwritable) {
-    const TReportedString& at = string.string;
-    lines.push_back(FormatLanguageText(u"InsertNoCodeForCharacters",
-                                       u"\"%s\" string %d: no code in the table for %s.",
-                                       {at.listName, at.number, CharacterList(string.characters)}));
-  }
+  for (const TStringWithoutRoom& failed : report.withoutRoom) lines.push_back(NoRoomLine(failed));
+  for (const TUnwritableString& string : report.unwritable) lines.push_back(NoCodeLine(string));
   for (const TRangeUse& range : report.ranges) {
     // The end is inclusive; an empty range ends where it starts.
     const int32_t last = range.start + std::max(range.count, 1) - 1;

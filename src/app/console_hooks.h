@@ -21,5 +21,8 @@ std::u16string NotEnoughSpaceLine(const std::u16string& groupName, int32_t missi
 /// string without room, each string with characters the table has no code for, then the use of
 /// every insert range.
 std::vector<std::u16string> GroupReportLines(const TGroupInsertReport& report);
+/// The lines of GroupReportLines for one string.
+std::u16string NoRoomLine(const TStringWithoutRoom& failed);
+std::u16string NoCodeLine(const TUnwritableString& string);
 
 }  // namespace trelvan

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -14,8 +15,8 @@
 #include <string>
 
 #include "common/run_program.h"
-#include "plugins/plugin_host.h"
 #include "exchange/project_file.h"
+#include "plugins/plugin_host.h"
 #include "project/project_archive.h"
 #include "ui/dialogs/insert_result_dialog.h"
 #include "ui/dialogs/progress_dialog.h"
@@ -138,6 +139,34 @@ TEST_F(InsertionWindowTest, AGroupThatDoesNotFitGivesOneResultLineAndTheOtherGro
   EXPECT_NE(ReadBytes(Destination()), before);
   EXPECT_TRUE(form_->isEnabled());
   EXPECT_TRUE(Progress()->isHidden()) << "closed when not everything went in";
+}
+
+TEST_F(InsertionWindowTest, TheResultListsEachLostStringAndADoubleClickOpensIt) {
+  TGroup& items = Group(1);
+  while (items.grBlocks.Count() > 1) items.grBlocks.Remove(items.grBlocks.ItemAt(1));
+  items.grBlocks.First()->blCount = 3;
+  TPointerTable& dialogue = *Group(0).grPtrTables.First();
+  dialogue.ptPointers.ItemAt(4)->pnStrings.First()->stNew += u"\u00E9";
+  QStringList strings;
+  std::vector<std::pair<int, int>> opened;  // group tab and row after each double click
+  SetInsertResultShower([&](TInsertResultDialog& dialog) {
+    for (int i = 0; i < dialog.StringCount(); ++i) strings << dialog.Strings()->item(i)->text();
+    for (int i : {dialog.StringCount() - 1, 0}) {
+      emit dialog.Strings()->itemDoubleClicked(dialog.Strings()->item(i));
+      opened.emplace_back(form_->GroupTabs()->currentIndex(),
+                          form_->StringList()->currentIndex().row());
+    }
+  });
+  form_->Execute(C::MenuProjectTextInsert);
+
+  ASSERT_GE(strings.size(), 2);
+  EXPECT_EQ(strings.front(), QStringLiteral("\"Dialogue\" string 5: no code in the table for "
+                                            "\u00E9 (U+00E9)."));
+  EXPECT_TRUE(strings.back().contains(QStringLiteral("found no room")))
+      << strings.back().toStdString();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].first, 1) << "the Items group's tab";
+  EXPECT_EQ(opened[1], std::make_pair(0, 4));
 }
 
 TEST_F(InsertionWindowTest, OneGroupTakesTheTreesGroupAndClearsOnlyItsRanges) {

@@ -64,7 +64,12 @@ TEST_F(TranslationPanesTest, CharactersWithoutACodeAreMarkedAndCounted) {
   auto* count = form_->findChild<QLabel*>(QStringLiteral("ListStatusBarPanel1"));
   ASSERT_NE(count, nullptr);
   EXPECT_EQ(count->text(), QStringLiteral("Without a code: 2"));
+  const QAbstractItemModel* rows = form_->StringList()->model();
+  const int row = CurrentRow();
+  EXPECT_TRUE(rows->index(row, 0).data(Qt::BackgroundRole).isValid()) << "the list marks it too";
+  EXPECT_FALSE(rows->index(row + 1, 0).data(Qt::BackgroundRole).isValid());
   Memo()->setPlainText(QStringLiteral("Cafe"));
+  EXPECT_FALSE(rows->index(row, 0).data(Qt::BackgroundRole).isValid());
   EXPECT_TRUE(Memo()->extraSelections().isEmpty());
   EXPECT_TRUE(count->text().isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "ui/dialogs/insert_result_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,6 +27,14 @@ TInsertResultDialog::TInsertResultDialog(QWidget* parent) : QDialog(parent) {
   memo_->setObjectName(QStringLiteral("Memo"));
   memo_->setReadOnly(true);
   layout->addWidget(memo_);
+  strings_ = new QListWidget(this);
+  strings_->setObjectName(QStringLiteral("Strings"));
+  strings_->hide();
+  layout->addWidget(strings_, 1);
+  connect(strings_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    const QList<QVariant> place = item->data(Qt::UserRole).toList();
+    emit stringChosen(place[0].toInt(), place[1].toInt(), place[2].toInt());
+  });
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   LocText(buttons->button(QDialogButtonBox::Ok), u"ButtonOK", u"OK");
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -35,6 +44,17 @@ TInsertResultDialog::TInsertResultDialog(QWidget* parent) : QDialog(parent) {
 
 void TInsertResultDialog::SetLines(const QStringList& lines) {
   memo_->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TInsertResultDialog::AddString(const QString& line, int group, int list, int number) {
+  auto* item = new QListWidgetItem(line, strings_);
+  item->setData(Qt::UserRole, QList<QVariant>{group, list, number});
+  strings_->show();
+  memo_->setMaximumHeight(memo_->fontMetrics().lineSpacing() * 6);
+}
+
+int TInsertResultDialog::StringCount() const {
+  return strings_->count();
 }
 
 QStringList TInsertResultDialog::Lines() const {

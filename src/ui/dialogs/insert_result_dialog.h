@@ -4,11 +4,13 @@
 #include <QStringList>
 #include <functional>
 
+class QListWidget;
 class QPlainTextEdit;
 
 namespace trelvan::ui {
 
-/// Lists the groups whose text did not fit after an insertion run.
+/// Lists the groups whose text did not fit after an insertion run, and below them each string
+/// that found no room or lost characters; a double click on one selects that string.
 class TInsertResultDialog final : public QDialog {
   Q_OBJECT
 
@@ -17,10 +19,19 @@ class TInsertResultDialog final : public QDialog {
 
   void SetLines(const QStringList& lines);
   QStringList Lines() const;
+  /// A string line; `group` and `list` index the project's groups and the group's lists, and
+  /// `number` counts from 1 as the string list does.
+  void AddString(const QString& line, int group, int list, int number);
+  int StringCount() const;
   QPlainTextEdit* Memo() const { return memo_; }
+  QListWidget* Strings() const { return strings_; }
+
+ signals:
+  void stringChosen(int group, int list, int number);
 
  private:
   QPlainTextEdit* memo_ = nullptr;
+  QListWidget* strings_ = nullptr;
 };
 
 /// Shows the result dialog; modal by default. Tests replace it so that no run waits for a user.

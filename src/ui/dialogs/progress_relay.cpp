@@ -53,6 +53,18 @@ std::function<void()> TProgressRelay::GroupDone() {
   };
 }
 
+std::function<void(const TGroupInsertReport& report)> TProgressRelay::GroupReport() {
+  return [this](const TGroupInsertReport& report) {
+    const std::lock_guard lock(mutex_);
+    reports_.push_back(report);
+  };
+}
+
+std::vector<TGroupInsertReport> TProgressRelay::Reports() {
+  const std::lock_guard lock(mutex_);
+  return reports_;
+}
+
 void TProgressRelay::ShowIn(TMyProgressDialog& dialog) {
   TStarted group, ptrTable;
   QString ptrTableName;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "insert/insert_engine.h"
+#include "insert/insert_report.h"
 #include "support/sinks.h"
 
 namespace trelvan::ui {
@@ -23,11 +24,14 @@ class TProgressRelay final {
   TInsertionHooks Hooks();
   TShowPtrTableProc ShowPtrTable();
   std::function<void()> GroupDone();
+  std::function<void(const TGroupInsertReport& report)> GroupReport();
 
   /// On the window's thread: brings the dialog up to date and repaints its gauges.
   void ShowIn(TMyProgressDialog& dialog);
   /// The "not enough space" lines of the run so far.
   QStringList ResultLines();
+  /// The report of each group run so far, in run order.
+  std::vector<TGroupInsertReport> Reports();
 
  private:
   struct TStarted {
@@ -41,6 +45,7 @@ class TProgressRelay final {
   TStarted ptrTable_;
   std::u16string ptrTableName_;
   std::vector<std::u16string> resultLines_;
+  std::vector<TGroupInsertReport> reports_;
   std::atomic<int32_t> groupValue_ = 0;
   std::atomic<int32_t> ptrTableValue_ = 0;
   std::atomic<int32_t> projectValue_ = 0;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "app/console_hooks.h"
 #include "app/group_insertion.h"
 #include "loc/message_table.h"
 #include "model/rom_image.h"
@@ -82,6 +83,7 @@ void TMainForm::InsertText(bool allGroups) {
   };
   listener.showPtrTable = relay.ShowPtrTable();
   if (allGroups) listener.groupDone = relay.GroupDone();
+  listener.groupReport = relay.GroupReport();
   const TInsertOptions options{EncodeMode()};
 
   TInsertRunResult result;
@@ -129,11 +131,27 @@ void TMainForm::InsertText(bool allGroups) {
                   mtError, kButtonsOK);
   else if (!result.message.empty())
     LocMessageDlg(ToQString(result.message), mtError, kButtonsOK);
-  if (!resultLines.isEmpty()) {
-    TInsertResultDialog dialog(this);
-    dialog.SetLines(resultLines);
-    ShowInsertResult(dialog);
+  TInsertResultDialog dialog(this);
+  dialog.SetLines(resultLines);
+  // The reports come in the order the groups ran.
+  const std::vector<TGroupInsertReport> reports = relay.Reports();
+  for (size_t i = 0; i < reports.size() && i < groups.size(); ++i) {
+    const int group = project->tpGroups.IndexOf(groups[i]);
+    for (const TStringWithoutRoom& failed : reports[i].withoutRoom)
+      dialog.AddString(ToQString(NoRoomLine(failed)), group, failed.string.listIndex,
+                       failed.string.number);
+    for (const TUnwritableString& string : reports[i].unwritable)
+      dialog.AddString(ToQString(NoCodeLine(string)), group, string.string.listIndex,
+                       string.string.number);
   }
+  connect(&dialog, &TInsertResultDialog::stringChosen, this,
+          [this, project](int group, int list, int number) {
+            if (ShownProject() != project) return;
+            groupTabs_->setCurrentIndex(group);
+            listTabs_->setCurrentIndex(list);
+            GotoLine(number);
+          });
+  if (!resultLines.isEmpty() || dialog.StringCount() > 0) ShowInsertResult(dialog);
   if (loaded) RefreshTree(IndexOfProject(project));
 }
 

@@ -76,6 +76,9 @@ void FillCaretPanels(QStatusBar* bar, const QPlainTextEdit* memo, int lengthPane
 }  // namespace
 
 void TMainForm::ConnectStringList() {
+  stringModel_->SetUncodableCheck([this](const TPointer& pointer, const TString& string) {
+    return !CheckPaneText(pointer, string.stNew).uncodable.empty();
+  });
   connect(stringList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { ShowCurrentString(); });
   connect(stringList_, &QListView::pressed, this, [this] { stringList_->setFocus(); });

@@ -1,10 +1,16 @@
 #include "ui/models/string_list_model.h"
 
+#include <QColor>
 #include <algorithm>
 
 #include "ui/support/qt_text.h"
 
 namespace trelvan::ui {
+namespace {
+
+constexpr QRgb kUncodableBackground = 0xFFFFCDCD;
+
+}  // namespace
 
 QString StringListLine(int row, const TString& string) {
   constexpr size_t kShownLength = 256;
@@ -74,10 +80,15 @@ int TStringListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant TStringListModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid()) return {};
-  const TString* string = StringAt(index.row());
+  if (!index.isValid()) return {};
+  TPointer* pointer = nullptr;
+  const TString* string = StringAt(index.row(), &pointer);
   if (!string) return {};
-  return StringListLine(index.row(), *string);
+  if (role == Qt::DisplayRole) return StringListLine(index.row(), *string);
+  // Only the rows on screen are asked, so the check costs one encoding per visible row.
+  if (role == Qt::BackgroundRole && uncodable_ && uncodable_(*pointer, *string))
+    return QColor(kUncodableBackground);
+  return {};
 }
 
 }  // namespace trelvan::ui

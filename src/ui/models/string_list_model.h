@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/pointer_table.h"
@@ -13,7 +14,12 @@ class TStringListModel final : public QAbstractListModel {
   Q_OBJECT
 
  public:
+  /// Whether a string holds characters its table has no code for; such rows are marked.
+  using TUncodableCheck = std::function<bool(const TPointer& pointer, const TString& string)>;
+
   using QAbstractListModel::QAbstractListModel;
+
+  void SetUncodableCheck(TUncodableCheck check) { uncodable_ = std::move(check); }
 
   /// Shows the strings of `ptrTable` (nil: none); the model never owns it.
   void SetPtrTable(TPointerTable* ptrTable);
@@ -37,6 +43,7 @@ class TStringListModel final : public QAbstractListModel {
   TPointerTable* ptrTable_ = nullptr;
   std::vector<TPointer*> pointers_;
   std::vector<int32_t> firstRows_;  ///< first row of each pointer, then the row count
+  TUncodableCheck uncodable_;
 };
 
 /// The list line of a string: its 1-based number and its translation cut at 256 characters.
