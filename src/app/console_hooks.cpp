@@ -58,18 +58,20 @@ std::u16string NoCodeLine(const TUnwritableString& string) {
                             {at.listName, at.number, CharacterList(string.characters)});
 }
 
+std::u16string RangeUseLine(const std::u16string& groupName, const TRangeUse& range) {
+  // The end is inclusive; an empty range ends where it starts.
+  const int32_t last = range.start + std::max(range.count, 1) - 1;
+  return FormatLanguageText(
+      u"InsertRangeUse", u"\"%s\" $%.4x-$%.4x: %d of %d %s used, %d free.",
+      {groupName, range.start, last, range.used, range.count, ByteUnit(range.count), range.Free()});
+}
+
 std::vector<std::u16string> GroupReportLines(const TGroupInsertReport& report) {
   std::vector<std::u16string> lines;
   for (const TStringWithoutRoom& failed : report.withoutRoom) lines.push_back(NoRoomLine(failed));
   for (const TUnwritableString& string : report.unwritable) lines.push_back(NoCodeLine(string));
-  for (const TRangeUse& range : report.ranges) {
-    // The end is inclusive; an empty range ends where it starts.
-    const int32_t last = range.start + std::max(range.count, 1) - 1;
-    lines.push_back(FormatLanguageText(u"InsertRangeUse",
-                                       u"\"%s\" $%.4x-$%.4x: %d of %d %s used, %d free.",
-                                       {report.groupName, range.start, last, range.used,
-                                        range.count, ByteUnit(range.count), range.Free()}));
-  }
+  for (const TRangeUse& range : report.ranges)
+    lines.push_back(RangeUseLine(report.groupName, range));
   return lines;
 }
 

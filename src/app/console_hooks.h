@@ -24,5 +24,6 @@ std::vector<std::u16string> GroupReportLines(const TGroupInsertReport& report);
 /// The lines of GroupReportLines for one string.
 std::u16string NoRoomLine(const TStringWithoutRoom& failed);
 std::u16string NoCodeLine(const TUnwritableString& string);
+std::u16string RangeUseLine(const std::u16string& groupName, const TRangeUse& range);
 
 }  // namespace trelvan

@@ -148,8 +148,10 @@ TEST_F(InsertionWindowTest, TheResultListsEachLostStringAndADoubleClickOpensIt) 
   TPointerTable& dialogue = *Group(0).grPtrTables.First();
   dialogue.ptPointers.ItemAt(4)->pnStrings.First()->stNew += u"\u00E9";
   QStringList strings;
+  std::vector<TFreeSpaceBar> bars;
   std::vector<std::pair<int, int>> opened;  // group tab and row after each double click
   SetInsertResultShower([&](TInsertResultDialog& dialog) {
+    bars = dialog.FreeSpaceMap()->Bars();
     for (int i = 0; i < dialog.StringCount(); ++i) strings << dialog.Strings()->item(i)->text();
     for (int i : {dialog.StringCount() - 1, 0}) {
       emit dialog.Strings()->itemDoubleClicked(dialog.Strings()->item(i));
@@ -164,6 +166,15 @@ TEST_F(InsertionWindowTest, TheResultListsEachLostStringAndADoubleClickOpensIt) 
                                             "\u00E9 (U+00E9)."));
   EXPECT_TRUE(strings.back().contains(QStringLiteral("found no room")))
       << strings.back().toStdString();
+  // One bar per range of each group, with the console's line.
+  ASSERT_EQ(bars.size(), static_cast<size_t>(Group(0).grBlocks.Count() + 1));
+  const TFreeSpaceBar& cut = bars.back();
+  EXPECT_EQ(cut.count, 3);
+  EXPECT_TRUE(cut.caption.startsWith(QStringLiteral("\"Items\" $")));
+  EXPECT_TRUE(cut.caption.endsWith(
+      QStringLiteral(": %1 of 3 bytes used, %2 free.").arg(cut.used).arg(3 - cut.used)))
+      << cut.caption.toStdString();
+  EXPECT_GT(bars.front().used, 0) << "the script went in";
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0].first, 1) << "the Items group's tab";
   EXPECT_EQ(opened[1], std::make_pair(0, 4));

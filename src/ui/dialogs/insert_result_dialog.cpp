@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -31,6 +32,14 @@ TInsertResultDialog::TInsertResultDialog(QWidget* parent) : QDialog(parent) {
   strings_->setObjectName(QStringLiteral("Strings"));
   strings_->hide();
   layout->addWidget(strings_, 1);
+  map_ = new TFreeSpaceMap(this);
+  mapArea_ = new QScrollArea(this);
+  mapArea_->setObjectName(QStringLiteral("FreeSpaceArea"));
+  mapArea_->setWidget(map_);
+  mapArea_->setWidgetResizable(true);
+  mapArea_->setFrameShape(QFrame::NoFrame);
+  mapArea_->hide();
+  layout->addWidget(mapArea_, 1);
   connect(strings_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     const QList<QVariant> place = item->data(Qt::UserRole).toList();
     emit stringChosen(place[0].toInt(), place[1].toInt(), place[2].toInt());
@@ -51,6 +60,12 @@ void TInsertResultDialog::AddString(const QString& line, int group, int list, in
   item->setData(Qt::UserRole, QList<QVariant>{group, list, number});
   strings_->show();
   memo_->setMaximumHeight(memo_->fontMetrics().lineSpacing() * 6);
+}
+
+void TInsertResultDialog::SetFreeSpace(std::vector<TFreeSpaceBar> bars) {
+  mapArea_->setVisible(!bars.empty());
+  map_->SetBars(std::move(bars));
+  resize(560, 420);
 }
 
 int TInsertResultDialog::StringCount() const {

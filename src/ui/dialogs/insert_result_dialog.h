@@ -3,8 +3,12 @@
 #include <QDialog>
 #include <QStringList>
 #include <functional>
+#include <vector>
+
+#include "ui/widgets/free_space_map.h"
 
 class QListWidget;
+class QScrollArea;
 class QPlainTextEdit;
 
 namespace trelvan::ui {
@@ -23,6 +27,9 @@ class TInsertResultDialog final : public QDialog {
   /// `number` counts from 1 as the string list does.
   void AddString(const QString& line, int group, int list, int number);
   int StringCount() const;
+  /// The insert ranges of the run, drawn as the free-space map.
+  void SetFreeSpace(std::vector<TFreeSpaceBar> bars);
+  TFreeSpaceMap* FreeSpaceMap() const { return map_; }
   QPlainTextEdit* Memo() const { return memo_; }
   QListWidget* Strings() const { return strings_; }
 
@@ -32,6 +39,8 @@ class TInsertResultDialog final : public QDialog {
  private:
   QPlainTextEdit* memo_ = nullptr;
   QListWidget* strings_ = nullptr;
+  TFreeSpaceMap* map_ = nullptr;
+  QScrollArea* mapArea_ = nullptr;
 };
 
 /// Shows the result dialog; modal by default. Tests replace it so that no run waits for a user.

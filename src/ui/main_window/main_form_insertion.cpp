@@ -135,6 +135,11 @@ void TMainForm::InsertText(bool allGroups) {
   dialog.SetLines(resultLines);
   // The reports come in the order the groups ran.
   const std::vector<TGroupInsertReport> reports = relay.Reports();
+  std::vector<TFreeSpaceBar> bars;
+  for (const TGroupInsertReport& report : reports)
+    for (const TRangeUse& range : report.ranges)
+      bars.push_back({ToQString(RangeUseLine(report.groupName, range)), range.used, range.count});
+  dialog.SetFreeSpace(std::move(bars));
   for (size_t i = 0; i < reports.size() && i < groups.size(); ++i) {
     const int group = project->tpGroups.IndexOf(groups[i]);
     for (const TStringWithoutRoom& failed : reports[i].withoutRoom)
