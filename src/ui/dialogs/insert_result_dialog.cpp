@@ -53,6 +53,7 @@ TInsertResultDialog::TInsertResultDialog(QWidget* parent) : QDialog(parent) {
 
 void TInsertResultDialog::SetLines(const QStringList& lines) {
   memo_->setPlainText(lines.join(QLatin1Char('\n')));
+  memo_->setVisible(!lines.isEmpty());
 }
 
 void TInsertResultDialog::AddString(const QString& line, int group, int list, int number) {
