@@ -13,7 +13,6 @@
 #include "support/upper_case.h"
 #include "tables/table_items.h"
 #include "workspace/basic_steps.h"
-#include "workspace/basic_steps.h"
 
 namespace trelvan {
 namespace {
@@ -211,11 +210,7 @@ std::unique_ptr<TEditCommand> SwapStep(std::u16string caption, T& target, T befo
 TCaptionEdit EditCaptionAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& node,
                                std::u16string_view oldCaption, std::u16string_view text,
                                std::u16string caption) {
-  if (!node.data || node.kind == TNodeKind::TableEntry) {
-    TCaptionEdit edit = EditCaption(project, node, oldCaption, text);
-    if (edit.modified) workspace.ChangedOutsideHistory(project);
-    return edit;
-  }
+  if (!node.data) return EditCaption(project, node, oldCaption, text);
   std::unique_ptr<TEditCommand> step;
   TCaptionEdit edit;
   switch (node.kind) {
@@ -246,6 +241,17 @@ TCaptionEdit EditCaptionAsStep(TWorkspace& workspace, TProject& project, const T
       edit = EditCaption(project, node, oldCaption, text);
       if (block.blStart != before.blStart || block.blCount != before.blCount)
         step = std::make_unique<TValueSwapStep<TBlock>>(std::move(caption), block, before);
+      break;
+    }
+    case TNodeKind::TableEntry: {
+      TTable* table = TableOfChain(project, static_cast<TTableItems*>(node.parentData));
+      TTableItem& entry = *static_cast<TTableItem*>(node.data);
+      TTableItem before = entry;
+      edit = EditCaption(project, node, oldCaption, text);
+      if (table && (entry.tiCodes != before.tiCodes || entry.tiString != before.tiString))
+        step = std::make_unique<TValueSwapStep<TTableItem>>(std::move(caption), entry,
+                                                            std::move(before), false,
+                                                            [table] { UpdateTableStats(*table); });
       break;
     }
     case TNodeKind::Pointer: {

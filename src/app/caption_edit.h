@@ -26,8 +26,7 @@ struct TCaptionEdit {
 TCaptionEdit EditCaption(TProject& project, const TNodeRef& node, std::u16string_view oldCaption,
                          std::u16string_view text);
 
-/// EditCaption recorded as an undo step of `workspace` named `caption`; a table entry, whose
-/// codes reorder its table's lookup, is changed without a step and forgets the history.
+/// EditCaption recorded as an undo step of `workspace` named `caption`.
 TCaptionEdit EditCaptionAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& node,
                                std::u16string_view oldCaption, std::u16string_view text,
                                std::u16string caption);

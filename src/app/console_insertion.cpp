@@ -142,11 +142,10 @@ int RunConsoleInsertion(TConsoleWriteProc write, TConsoleWriteProc writeLine,
   ConsoleWriteLn(u"Inserting text...");
   SetInsertionHooks(ConsoleInsertionHooks());
   const TConsoleExitCode inserted = InsertAllGroups(*project, arguments.insertOptions);
-  const int status =
-      arguments.patchFile.empty() || inserted == ceLoadOrWriteFailed ||
-              WriteConsolePatch(*project, arguments.patchFile)
-          ? inserted
-          : ceLoadOrWriteFailed;
+  const int status = arguments.patchFile.empty() || inserted == ceLoadOrWriteFailed ||
+                             WriteConsolePatch(*project, arguments.patchFile)
+                         ? inserted
+                         : ceLoadOrWriteFailed;
   if (finished) finished(status);
   return status;
 }

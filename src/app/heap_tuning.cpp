@@ -55,9 +55,8 @@ void TuneHeapForProject(const std::u16string& projectFile) {
   if (TunablesChooseHugePages()) return;
   const off_t projectBytes = ProjectBytes(projectFile);
   if (projectBytes < kLargeProjectBytes) return;
-  const uintptr_t reserve = std::min(
-      {static_cast<uintptr_t>(projectBytes) * kHeapPerProjectByte, LargestReserve(),
-       static_cast<uintptr_t>(INT32_MAX)});
+  const uintptr_t reserve = std::min({static_cast<uintptr_t>(projectBytes) * kHeapPerProjectByte,
+                                      LargestReserve(), static_cast<uintptr_t>(INT32_MAX)});
   // Fixed thresholds also stop glibc from adjusting them as blocks come and go.
   ::mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
   ::mallopt(M_TRIM_THRESHOLD, INT32_MAX);

@@ -137,6 +137,24 @@ TPointerTable* AddNewPointerList(TGroup& group) {
   return list;
 }
 
+namespace {
+
+// The chain a folder of a table's node stands for.
+TTableItems* ChainOfFolder(TTable& table, TNodeKind kind) {
+  switch (kind) {
+    case TNodeKind::TerminatorsFolder:
+      return &table.tbEnds;
+    case TNodeKind::LineBreaksFolder:
+      return &table.tbBreaks;
+    case TNodeKind::CharactersFolder:
+      return &table.tbChars;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 TTableItem* AddNewTableEntry(TTable& table, TNodeKind folderKind) {
   TTableItem* item = nullptr;
   int32_t countBefore = 0;
@@ -185,18 +203,22 @@ TAddedItem AddItemToFolder(const TNodeRef& folder) {
 
 TAddedItem AddItemAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& folder,
                          std::u16string caption) {
-  auto* group = static_cast<TGroup*>(folder.parentData);
   const bool ranges = folder.kind == TNodeKind::InsertRangesFolder;
   const bool lists = folder.kind == TNodeKind::PointerListsFolder;
+  auto* group = ranges || lists ? static_cast<TGroup*>(folder.parentData) : nullptr;
   const int32_t kept = !group ? 0 : ranges ? group->grBlocks.Count() : group->grPtrTables.Count();
+  // Otherwise a table's chain: its entries before the one added.
+  auto* table = ranges || lists ? nullptr : static_cast<TTable*>(folder.parentData);
+  TTableItems* chain = table ? ChainOfFolder(*table, folder.kind) : nullptr;
+  const int32_t entries = chain ? chain->Count() : 0;
   const TAddedItem added = AddItemToFolder(folder);
   if (!added.record) return added;
   if (ranges)
     workspace.Record(project, AppendedRanges(std::move(caption), *group, kept));
   else if (lists)
     workspace.Record(project, AppendedPtrTables(std::move(caption), *group, kept));
-  else
-    workspace.ChangedOutsideHistory(project);
+  else if (chain)
+    workspace.Record(project, AppendedTableEntries(std::move(caption), *table, *chain, entries));
   return added;
 }
 

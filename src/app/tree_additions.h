@@ -51,8 +51,7 @@ bool AddItemUsesParentFolder(TNodeKind kind);
 /// or a table entry is selected); `folder.parentData` is the group or table that owns it.
 /// Answers an empty result for other kinds or a folder without parent data.
 TAddedItem AddItemToFolder(const TNodeRef& folder);
-/// AddItemToFolder as an undo step of `workspace` named `caption`. A table entry has no step
-/// (its table's lookup index follows its entries): adding one forgets the history.
+/// AddItemToFolder as an undo step of `workspace` named `caption`.
 TAddedItem AddItemAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& folder,
                          std::u16string caption);
 

@@ -92,6 +92,7 @@ bool CanRemoveAsStep(const TNodeRef& node) {
     case TNodeKind::InsertRange:
     case TNodeKind::PointerList:
     case TNodeKind::Pointer:
+    case TNodeKind::TableEntry:
       return true;
     default:
       return false;
@@ -129,6 +130,14 @@ bool RemoveItemAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& 
           project, PointerRemoval(std::move(caption), *static_cast<TPointerTable*>(node.parentData),
                                   *static_cast<TPointer*>(node.data)));
       return true;
+    case TNodeKind::TableEntry: {
+      auto* chain = static_cast<TTableItems*>(node.parentData);
+      TTable* table = TableOfChain(project, chain);
+      if (!table) return false;
+      workspace.Perform(project, TableEntryRemoval(std::move(caption), *table, *chain,
+                                                   *static_cast<TTableItem*>(node.data)));
+      return true;
+    }
     default:
       return false;
   }

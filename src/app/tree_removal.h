@@ -42,8 +42,8 @@ bool RemoveItem(TProject& project, const TNodeRef& node);
 bool CanRemoveAsStep(const TNodeRef& node);
 
 /// RemoveItem as an undo step of `workspace` named `caption`, for the records a step can hold
-/// (groups, tables, ranges, pointer lists, pointers). False, with nothing removed, for a table
-/// entry or whatever RemoveItem would not remove.
+/// (groups, tables, ranges, pointer lists, pointers, table entries). False, with nothing
+/// removed, for whatever RemoveItem would not remove.
 bool RemoveItemAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& node,
                       std::u16string caption);
 

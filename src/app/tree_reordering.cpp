@@ -39,7 +39,16 @@ bool MoveItem(TProject& project, const TNodeRef& node, TMoveDirection direction)
 
 bool MoveItemAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& node,
                     TMoveDirection direction, std::u16string caption) {
-  if (node.kind == TNodeKind::TableEntry) return false;
+  if (node.kind == TNodeKind::TableEntry) {
+    auto* chain = static_cast<TTableItems*>(node.parentData);
+    TTable* table = TableOfChain(project, chain);
+    if (!table) return false;
+    std::vector<TTableItem*> before = chain->Records();
+    if (!MoveItem(project, node, direction)) return false;
+    workspace.Record(project,
+                     TableEntriesReorder(std::move(caption), *table, *chain, std::move(before)));
+    return true;
+  }
   bool moved = false;
   VisitNodeList(project, node, [&](auto& list, auto* record) {
     using TRecord = std::remove_pointer_t<decltype(record)>;

@@ -20,7 +20,7 @@ bool CanMoveItem(TProject& project, const TNodeRef& node, TMoveDirection directi
 bool MoveItem(TProject& project, const TNodeRef& node, TMoveDirection direction);
 
 /// MoveItem as an undo step of `workspace` named `caption`. False, with nothing moved, for a
-/// table entry (its table's lookup index goes with the move) or a move MoveItem would refuse.
+/// move MoveItem would refuse.
 bool MoveItemAsStep(TWorkspace& workspace, TProject& project, const TNodeRef& node,
                     TMoveDirection direction, std::u16string caption);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,24 +17,32 @@ template <typename T>
 class TValueSwapStep final : public TEditCommand {
  public:
   /// `changesRecords`: the value decides what the views show of other records (a table link,
-  /// the code page), so they are built again after Undo and Redo.
-  TValueSwapStep(std::u16string caption, T& target, T before, bool changesRecords = false)
+  /// the code page), so they are built again after Undo and Redo. `after` runs after each swap.
+  TValueSwapStep(std::u16string caption, T& target, T before, bool changesRecords = false,
+                 std::function<void()> after = {})
       : caption_(std::move(caption)),
         target_(target),
         other_(std::move(before)),
-        changesRecords_(changesRecords) {}
+        changesRecords_(changesRecords),
+        after_(std::move(after)) {}
 
-  void Do() override { std::swap(target_, other_); }
-  void Undo() override { std::swap(target_, other_); }
+  void Do() override { Swap(); }
+  void Undo() override { Swap(); }
   std::u16string Caption() const override { return caption_; }
   size_t MemorySize() const override { return sizeof *this + caption_.capacity() * 2; }
   bool ChangesRecords() const override { return changesRecords_; }
 
  private:
   std::u16string caption_;
+  void Swap() {
+    std::swap(target_, other_);
+    if (after_) after_();
+  }
+
   T& target_;
   T other_;
   bool changesRecords_;
+  std::function<void()> after_;
 };
 
 /// Steps done as one: in order, and undone in the reverse order.

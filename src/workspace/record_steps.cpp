@@ -1,5 +1,7 @@
 #include "workspace/record_steps.h"
 
+#include "tables/table_items.h"
+
 namespace trelvan {
 namespace {
 
@@ -70,12 +72,13 @@ namespace {
 
 template <typename T>
 std::unique_ptr<TEditCommand> Appended(std::u16string caption, TRecordList<T>& list, int32_t kept,
-                                       typename TAppendedRecordsStep<T>::TRelease release) {
+                                       typename TAppendedRecordsStep<T>::TRelease release,
+                                       std::function<void()> changed = {}) {
   if (kept < 0 || list.Count() <= kept) return nullptr;
   size_t bytes = 0;
   for (int32_t i = kept; i < list.Count(); ++i) bytes += RecordBytes(*list.ItemAt(i));
   return std::make_unique<TAppendedRecordsStep<T>>(std::move(caption), list, kept,
-                                                   std::move(release), bytes);
+                                                   std::move(release), bytes, std::move(changed));
 }
 
 }  // namespace
@@ -143,6 +146,30 @@ class TTakenRangesStep final : public TEditCommand {
 std::unique_ptr<TEditCommand> TakenRangesStep(std::u16string caption,
                                               std::vector<TTakenRange> ranges) {
   return std::make_unique<TTakenRangesStep>(std::move(caption), std::move(ranges));
+}
+
+std::unique_ptr<TEditCommand> AppendedTableEntries(std::u16string caption, TTable& table,
+                                                   TTableItems& chain, int32_t kept) {
+  return Appended(std::move(caption), chain, kept, {}, [&table] { UpdateTableStats(table); });
+}
+
+std::unique_ptr<TEditCommand> TableEntryRemoval(std::u16string caption, TTable& table,
+                                                TTableItems& chain, TTableItem& entry) {
+  using TStep = TRecordPresenceStep<TTableItem>;
+  return std::make_unique<TStep>(std::move(caption), chain, entry, TStep::TDirection::Removes,
+                                 std::vector<TTableItem**>{}, RecordBytes(entry),
+                                 [&table] { UpdateTableStats(table); });
+}
+
+std::unique_ptr<TEditCommand> TableEntriesReorder(std::u16string caption, TTable& table,
+                                                  TTableItems& chain,
+                                                  std::vector<TTableItem*> before) {
+  return std::make_unique<TReorderStep<TTableItem>>(std::move(caption), chain, std::move(before),
+                                                    [&table] { UpdateTableStats(table); });
+}
+
+size_t RecordBytes(const TTableItem& entry) {
+  return sizeof entry + entry.tiCodes.capacity() + entry.tiString.capacity() * sizeof(char16_t);
 }
 
 size_t RecordBytes(const TPointer& pointer) {

@@ -22,18 +22,26 @@ class TRecordPresenceStep final : public TEditCommand {
  public:
   enum class TDirection { Removes, Adds };
 
+  /// `after` runs after each Do and Undo (a table recomputes what its entries decide).
   TRecordPresenceStep(std::u16string caption, TRecordList<T>& list, T& record, TDirection direction,
-                      std::vector<T**> references, size_t bytes)
+                      std::vector<T**> references, size_t bytes, std::function<void()> after = {})
       : caption_(std::move(caption)),
         list_(list),
         record_(&record),
         index_(list.IndexOf(&record)),
         direction_(direction),
         references_(std::move(references)),
-        bytes_(bytes) {}
+        bytes_(bytes),
+        after_(std::move(after)) {}
 
-  void Do() override { direction_ == TDirection::Removes ? TakeOut() : PutBack(); }
-  void Undo() override { direction_ == TDirection::Removes ? PutBack() : TakeOut(); }
+  void Do() override {
+    direction_ == TDirection::Removes ? TakeOut() : PutBack();
+    if (after_) after_();
+  }
+  void Undo() override {
+    direction_ == TDirection::Removes ? PutBack() : TakeOut();
+    if (after_) after_();
+  }
   std::u16string Caption() const override { return caption_; }
   size_t MemorySize() const override { return sizeof *this + bytes_; }
   bool ChangesRecords() const override { return true; }
@@ -56,6 +64,7 @@ class TRecordPresenceStep final : public TEditCommand {
   TDirection direction_;
   std::vector<T**> references_;
   size_t bytes_;
+  std::function<void()> after_;
   std::unique_ptr<T> held_;
 };
 
@@ -63,14 +72,23 @@ class TRecordPresenceStep final : public TEditCommand {
 template <typename T>
 class TReorderStep final : public TEditCommand {
  public:
-  TReorderStep(std::u16string caption, TRecordList<T>& list, std::vector<T*> before)
+  /// `changed` runs after each Do and Undo.
+  TReorderStep(std::u16string caption, TRecordList<T>& list, std::vector<T*> before,
+               std::function<void()> changed = {})
       : caption_(std::move(caption)),
         list_(list),
         before_(std::move(before)),
-        after_(list.Records()) {}
+        after_(list.Records()),
+        changed_(std::move(changed)) {}
 
-  void Do() override { list_.Reorder(after_); }
-  void Undo() override { list_.Reorder(before_); }
+  void Do() override {
+    list_.Reorder(after_);
+    if (changed_) changed_();
+  }
+  void Undo() override {
+    list_.Reorder(before_);
+    if (changed_) changed_();
+  }
   std::u16string Caption() const override { return caption_; }
   size_t MemorySize() const override {
     return sizeof *this + (before_.capacity() + after_.capacity()) * sizeof(T*);
@@ -83,6 +101,7 @@ class TReorderStep final : public TEditCommand {
   TRecordList<T>& list_;
   std::vector<T*> before_;
   std::vector<T*> after_;
+  std::function<void()> changed_;
 };
 
 /// Records an edit appended to a list, as one step: Undo takes them out and holds them, Redo
@@ -92,18 +111,21 @@ class TAppendedRecordsStep final : public TEditCommand {
  public:
   using TRelease = std::function<void(T&)>;
 
-  /// `kept`: how many records the list had before the edit.
+  /// `kept`: how many records the list had before the edit. `changed` runs after each Do and
+  /// Undo.
   TAppendedRecordsStep(std::u16string caption, TRecordList<T>& list, int32_t kept, TRelease release,
-                       size_t bytes)
+                       size_t bytes, std::function<void()> changed = {})
       : caption_(std::move(caption)),
         list_(list),
         kept_(kept),
         release_(std::move(release)),
-        bytes_(bytes) {}
+        bytes_(bytes),
+        changed_(std::move(changed)) {}
 
   void Do() override {
     for (std::unique_ptr<T>& record : held_) list_.Add(std::move(record));
     held_.clear();
+    if (changed_) changed_();
   }
   void Undo() override {
     while (list_.Count() > kept_) {
@@ -111,6 +133,7 @@ class TAppendedRecordsStep final : public TEditCommand {
       if (release_) release_(*last);
       held_.insert(held_.begin(), list_.Extract(last));
     }
+    if (changed_) changed_();
   }
   std::u16string Caption() const override { return caption_; }
   size_t MemorySize() const override { return sizeof *this + bytes_; }
@@ -122,6 +145,7 @@ class TAppendedRecordsStep final : public TEditCommand {
   int32_t kept_;
   TRelease release_;
   size_t bytes_;
+  std::function<void()> changed_;
   std::vector<std::unique_ptr<T>> held_;
 };
 
@@ -136,6 +160,9 @@ std::unique_ptr<TEditCommand> AppendedPtrTables(std::u16string caption, TGroup& 
                                                 int32_t kept);
 std::unique_ptr<TEditCommand> AppendedPointers(std::u16string caption, TPointerTable& list,
                                                int32_t kept);
+/// Entries appended to a chain of `table`; the table's lookup follows Undo and Redo.
+std::unique_ptr<TEditCommand> AppendedTableEntries(std::u16string caption, TTable& table,
+                                                   TTableItems& chain, int32_t kept);
 
 /// A range an edit took out of its group (the insertion drops those outside the image), held
 /// so that a step can put it back at `index`, its place before anything was taken out.
@@ -161,6 +188,12 @@ std::unique_ptr<TEditCommand> PtrTableRemoval(std::u16string caption, TGroup& gr
 std::unique_ptr<TEditCommand> PointerRemoval(std::u16string caption, TPointerTable& list,
                                              TPointer& pointer);
 std::unique_ptr<TEditCommand> BlockRemoval(std::u16string caption, TBlocks& blocks, TBlock& block);
+std::unique_ptr<TEditCommand> TableEntryRemoval(std::u16string caption, TTable& table,
+                                                TTableItems& chain, TTableItem& entry);
+/// A chain of `table` put in a new order (`before` is the old one).
+std::unique_ptr<TEditCommand> TableEntriesReorder(std::u16string caption, TTable& table,
+                                                  TTableItems& chain,
+                                                  std::vector<TTableItem*> before);
 
 /// Bytes a record keeps alive with all it owns, roughly, for the history's memory bound.
 size_t RecordBytes(const TPointer& pointer);
@@ -168,5 +201,6 @@ size_t RecordBytes(const TPointerTable& list);
 size_t RecordBytes(const TGroup& group);
 size_t RecordBytes(const TTable& table);
 size_t RecordBytes(const TBlock& block);
+size_t RecordBytes(const TTableItem& entry);
 
 }  // namespace trelvan

@@ -20,7 +20,11 @@ void ForEachPointer(const TProject& project, Visit visit) {
 // The records above pointers, in project order.
 std::vector<const void*> OuterRecords(const TProject& project) {
   std::vector<const void*> records;
-  for (const TTable& table : project.tpTables) records.push_back(&table);
+  for (const TTable& table : project.tpTables) {
+    records.push_back(&table);
+    for (const TTableItems* chain : {&table.tbChars, &table.tbEnds, &table.tbBreaks})
+      for (const TTableItem& entry : *chain) records.push_back(&entry);
+  }
   for (const TGroup& group : project.tpGroups) {
     records.push_back(&group);
     for (const TBlock& block : group.grBlocks) records.push_back(&block);

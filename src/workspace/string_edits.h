@@ -88,7 +88,7 @@ class TStringsSnapshot final {
  private:
   std::vector<TStringTexts> strings_;
   std::vector<TPointerParams> pointers_;
-  std::vector<const void*> records_;  ///< tables, groups, ranges and lists in project order
+  std::vector<const void*> records_;  ///< tables and their entries, groups, ranges and lists
 };
 
 }  // namespace trelvan

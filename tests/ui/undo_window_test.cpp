@@ -181,7 +181,11 @@ TEST_F(UndoWindowTest, EveryEditOfStringsIsUndoneAndRedoneAsOneStep) {
 /// The records of the project in order, by what identifies them to the user.
 std::vector<std::string> Records(const TProject& project) {
   std::vector<std::string> records;
-  for (const TTable& table : project.tpTables) records.push_back("table " + ToUtf8(table.tbName));
+  for (const TTable& table : project.tpTables) {
+    records.push_back("table " + ToUtf8(table.tbName));
+    for (const TTableItem& entry : table.tbChars)
+      records.push_back("entry " + entry.tiCodes + "=" + ToUtf8(entry.tiString));
+  }
   for (const TGroup& group : project.tpGroups) {
     records.push_back("group " + ToUtf8(group.grName));
     for (const TBlock& block : group.grBlocks)
@@ -270,6 +274,33 @@ TEST_F(UndoWindowTest, RemovingAndMovingRecordsOfTheTreeIsUndone) {
          form_->Execute(C::MenuProjectPointersToggleInsertFields);
        },
        "Undo "},
+      {"remove a table entry",
+       [&] {
+         SelectNode(Project().tpTables.First()->tbChars.ItemAt(5));
+         form_->Execute(C::MenuProjectItemRemove);
+       },
+       "Undo Remove Item: "},
+      {"move a table entry up",
+       [&] {
+         SelectNode(Project().tpTables.First()->tbChars.ItemAt(5));
+         form_->Execute(C::MenuProjectItemUp);
+       },
+       "Undo Move Item Up"},
+      {"add a table entry",
+       [&] {
+         SelectNode(Project().tpTables.First()->tbChars.ItemAt(5));
+         form_->Execute(C::MenuProjectItemAdd);
+       },
+       "Undo "},
+      {"rename a table entry",
+       [&] {
+         const QModelIndex node =
+             form_->TreeModel()->IndexOfData(Project().tpTables.First()->tbChars.ItemAt(5));
+         ASSERT_TRUE(node.isValid());
+         ASSERT_TRUE(form_->TreeModel()->setData(node, QStringLiteral("FE=Z")));
+         QApplication::processEvents();
+       },
+       "Undo Rename "},
       {"rename a group",
        [&] {
          const QModelIndex node = form_->TreeModel()->IndexOfData(&group);
