@@ -105,6 +105,7 @@ TConsoleExitCode InsertAllGroups(TProject& project, const TInsertOptions& option
       WriteUnableToInsert(project.tpDestinationROM);
       return ceLoadOrWriteFailed;
     case TInsertStatus::WriteFailed:
+    case TInsertStatus::Cancelled:  // the console asks no question, so it never cancels
       WriteUnableToInsert(project.tpDestinationROM);
       return ceLoadOrWriteFailed;
     case TInsertStatus::TextDidNotFit:

@@ -19,6 +19,12 @@
 namespace trelvan {
 namespace {
 
+/// Thrown from the listener's hooks when it asks to stop; caught before anything is written.
+class ERunCancelled final : public std::exception {
+ public:
+  const char* what() const noexcept override { return "insertion cancelled"; }
+};
+
 /// True when the range lies wholly inside an image of `imageSize` bytes. A negative count is an
 /// empty range at its start.
 bool RangeInsideImage(const TBlock& block, int64_t imageSize) {
@@ -114,14 +120,26 @@ TInsertRunResult InsertGroups(TProject& project, const std::vector<TGroup*>& gro
   TInsertRunResult result;
   result.droppedRanges = ClearRanges(project, groups, listener.note);
   bool allInserted = true;
+  // The engine names the pointer list of every string it places: the place to hear a request
+  // to stop. A run that cannot be cancelled (the console's) keeps the plain hook.
+  const TShowPtrTableProc showPtrTable =
+      !listener.cancelled ? listener.showPtrTable
+                          : TShowPtrTableProc([&listener](const std::u16string& name) {
+                              if (listener.cancelled()) throw ERunCancelled();
+                              if (listener.showPtrTable) listener.showPtrTable(name);
+                            });
   try {
     for (TGroup* group : groups) {
+      if (listener.cancelled && listener.cancelled()) throw ERunCancelled();
       TGroupInsertReport report;
-      if (!InsertGroupText(*group, project, listener.showPtrTable, options, &report))
+      if (!InsertGroupText(*group, project, showPtrTable, options, &report))
         allInserted = false;
       if (listener.groupReport) listener.groupReport(report);
       if (listener.groupDone) listener.groupDone();
     }
+  } catch (const ERunCancelled&) {
+    result.status = TInsertStatus::Cancelled;
+    return result;
   } catch (const EInsertPluginError& error) {
     // Nothing is written: a half-inserted group would leave pointers into stale text.
     result.status = TInsertStatus::EngineFailed;

@@ -19,6 +19,7 @@ enum class TInsertStatus {
   DestinationIsSource,  ///< refused; `message` says why, nothing written
   EngineFailed,         ///< a plug-in gave unusable data; `message` names it, nothing written
   WriteFailed,          ///< the image could not be written; the old file is whole
+  Cancelled,            ///< the listener asked to stop; nothing written
 };
 
 struct TInsertRunResult {
@@ -39,6 +40,8 @@ struct TInsertRunListener {
   std::function<void(const TGroupInsertReport& report)> groupReport;
   /// After each group's engine run.
   std::function<void()> groupDone;
+  /// Asked before each group and each pointer list; true ends the run without writing.
+  std::function<bool()> cancelled;
 };
 
 /// Inserts the text of `groups` (all of a project's groups, or one) into the project's

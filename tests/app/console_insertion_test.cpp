@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/console_hooks.h"
+#include "app/group_insertion.h"
 #include "common/demo_project.h"
 #include "common/recording_sinks.h"
 #include "common/run_program.h"
@@ -658,6 +659,30 @@ class TStandardPlugins final {
  private:
   std::u16string previous_;
 };
+
+TEST(GroupInsertion, ACancelledRunWritesNothing) {
+  // How many times the run asks before the answer turns to "stop": before the first group, and
+  // in the middle of the first group's strings.
+  for (const int asksBeforeStop : {0, 5}) {
+    SCOPED_TRACE(asksBeforeStop);
+    TempFolder folder;
+    test::WriteDemoProject(folder.path());
+    const TStandardPlugins plugins;
+    test::RecordingSinks quiet;
+    TProject project;
+    ASSERT_TRUE(
+        ReadProjectFile(project, FromUtf8((folder.path() / "demo.tpx").string()), false));
+    const std::string before = folder.ReadFile("demo_translated.rom");
+    int asked = 0;
+    TInsertRunListener listener;
+    listener.cancelled = [&] { return asked++ >= asksBeforeStop; };
+    const TInsertRunResult result =
+        InsertGroups(project, AllGroups(project), TInsertOptions{}, true, listener);
+    EXPECT_EQ(result.status, TInsertStatus::Cancelled);
+    EXPECT_GT(asked, asksBeforeStop);
+    EXPECT_EQ(folder.ReadFile("demo_translated.rom"), before);
+  }
+}
 
 TEST(ConsoleInsertionDemo, DemoInsertsEveryStringWherePointersAndListsLead) {
   TempFolder folder;

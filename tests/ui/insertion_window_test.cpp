@@ -248,6 +248,34 @@ TEST_F(InsertionWindowTest, AutoCloseDecidesWhetherTheProgressStaysOpen) {
   }
 }
 
+TEST_F(InsertionWindowTest, CancelEndsTheRunAndTheRomIsNotWritten) {
+  SetAutoClose(false);
+  // The destination as it was before any run, so that a run that writes changes it.
+  fs::copy_file(folder_.path() / "demo_translated.rom", Destination(),
+                fs::copy_options::overwrite_existing);
+  const std::string before = ReadBytes(Destination());
+  // Cancel is clicked as soon as the run begins, before the engine reaches its first list.
+  bool clicked = false;
+  QObject::connect(Progress(), &TMyProgressDialog::runStarted, Progress(), [&] {
+    clicked = Progress()->CancelButton()->isEnabled();
+    Progress()->CancelButton()->click();
+  });
+  form_->Execute(C::MenuProjectTextInsert);
+  ASSERT_TRUE(clicked);
+  EXPECT_TRUE(ReadBytes(Destination()) == before) << "a cancelled run writes nothing";
+  EXPECT_TRUE(form_->MessageArea()->toPlainText().contains(QStringLiteral("cancelled")))
+      << form_->MessageArea()->toPlainText().toStdString();
+  EXPECT_FALSE(Progress()->CancelButton()->isVisibleTo(Progress())) << "only while a run may stop";
+  EXPECT_TRUE(form_->isEnabled());
+  EXPECT_EQ(resultShown_, 0);
+
+  // The next run is not cancelled by the last one's request.
+  QObject::disconnect(Progress(), &TMyProgressDialog::runStarted, nullptr, nullptr);
+  Progress()->close();
+  form_->Execute(C::MenuProjectTextInsert);
+  EXPECT_TRUE(ReadBytes(Destination()) != before) << "the next run writes";
+}
+
 TEST_F(InsertionWindowTest, AnUnfinishedRunCannotBeClosed) {
   SetAutoClose(false);
   TMyProgressDialog* progress = Progress();

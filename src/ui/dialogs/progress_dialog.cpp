@@ -55,6 +55,15 @@ TMyProgressDialog::TMyProgressDialog(bool& autoClose, QWidget* parent)
   closeButton_ = new QPushButton(this);
   LocText(closeButton_, u"ButtonClose", u"Close");
   closeButton_->setEnabled(false);
+  cancelButton_ = new QPushButton(this);
+  cancelButton_->setObjectName(QStringLiteral("CancelButton"));
+  LocText(cancelButton_, u"ButtonCancel", u"Cancel");
+  cancelButton_->hide();
+  connect(cancelButton_, &QPushButton::clicked, this, [this] {
+    // Once is enough: the run ends at its next pointer list, writing nothing.
+    cancelButton_->setEnabled(false);
+    emit cancelRequested();
+  });
   autoCloseCheck_ = new QCheckBox(this);
   LocText(autoCloseCheck_, u"InsertProgressAutoClose", u"Automatically close after finish");
   autoCloseCheck_->setChecked(autoClose_);
@@ -71,6 +80,7 @@ void TMyProgressDialog::Layout() {
                          ? projectGauge_->geometry().bottom() - groupGauge_->geometry().bottom()
                          : 0;
   closeButton_->setGeometry(kWidth - 14 - 90, kButtonTop - shrink, 90, 25);
+  cancelButton_->setGeometry(kWidth - 14 - 90 - 8 - 90, kButtonTop - shrink, 90, 25);
   autoCloseCheck_->setGeometry(kGaugeLeft, kCheckTop - shrink, kGaugeWidth, 20);
   setFixedSize(kWidth, kHeight - shrink);
 }
@@ -90,10 +100,18 @@ void TMyProgressDialog::Prepare(bool showProject, const QString& projectName, in
   Layout();
 }
 
+void TMyProgressDialog::StartRun() {
+  SetFinished(false);
+  cancelButton_->setEnabled(true);
+  cancelButton_->show();
+  emit runStarted();
+}
+
 void TMyProgressDialog::SetFinished(bool finished) {
   finished_ = finished;
   closeButton_->setEnabled(finished);
   if (!finished) return;
+  cancelButton_->hide();
   StopTicker();
   ShowValues();
 }

@@ -32,6 +32,8 @@ class TMyProgressDialog final : public QDialog {
                bool pumpEvents = true);
   void SetFormToEnable(QWidget* form) { formToEnable_ = form; }
   void SetFinished(bool finished);
+  /// A run begins: it is unfinished and may be cancelled until it ends.
+  void StartRun();
   bool Finished() const { return finished_; }
 
   void GroupStarted(const QString& name, int total);
@@ -58,9 +60,16 @@ class TMyProgressDialog final : public QDialog {
   QProgressBar* GroupGauge() const { return groupGauge_; }
   QProgressBar* ProjectGauge() const { return projectGauge_; }
   QPushButton* CloseButton() const { return closeButton_; }
+  /// Shown while a run may still be cancelled.
+  QPushButton* CancelButton() const { return cancelButton_; }
   QCheckBox* AutoCloseCheck() const { return autoCloseCheck_; }
 
   void done(int result) override;
+
+ signals:
+  void runStarted();
+  /// Cancel was clicked during a run.
+  void cancelRequested();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -89,6 +98,7 @@ class TMyProgressDialog final : public QDialog {
   QProgressBar* groupGauge_ = nullptr;
   QLabel* projectLabel_ = nullptr;
   QProgressBar* projectGauge_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
   QPushButton* closeButton_ = nullptr;
   QCheckBox* autoCloseCheck_ = nullptr;
 };

@@ -60,6 +60,10 @@ std::function<void(const TGroupInsertReport& report)> TProgressRelay::GroupRepor
   };
 }
 
+std::function<bool()> TProgressRelay::Cancelled() {
+  return [this] { return cancelled_.load(std::memory_order_relaxed); };
+}
+
 std::vector<TGroupInsertReport> TProgressRelay::Reports() {
   const std::lock_guard lock(mutex_);
   return reports_;

@@ -25,6 +25,9 @@ class TProgressRelay final {
   TShowPtrTableProc ShowPtrTable();
   std::function<void()> GroupDone();
   std::function<void(const TGroupInsertReport& report)> GroupReport();
+  /// The run's answer to whether it should stop; Cancel sets it from the window's thread.
+  std::function<bool()> Cancelled();
+  void Cancel() { cancelled_ = true; }
 
   /// On the window's thread: brings the dialog up to date and repaints its gauges.
   void ShowIn(TMyProgressDialog& dialog);
@@ -49,10 +52,11 @@ class TProgressRelay final {
   std::atomic<int32_t> groupValue_ = 0;
   std::atomic<int32_t> ptrTableValue_ = 0;
   std::atomic<int32_t> projectValue_ = 0;
-  std::atomic<bool> stepped_ = false;  ///< a step was made: the dialog shows itself
-  std::u16string lastPtrTableName_;    ///< worker side only
-  int shownGroup_ = 0;                 ///< window side only
-  int shownPtrTable_ = 0;              ///< window side only
+  std::atomic<bool> stepped_ = false;
+  std::atomic<bool> cancelled_ = false;  ///< a step was made: the dialog shows itself
+  std::u16string lastPtrTableName_;      ///< worker side only
+  int shownGroup_ = 0;                   ///< window side only
+  int shownPtrTable_ = 0;                ///< window side only
 };
 
 }  // namespace trelvan::ui

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QListView>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QStringList>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "ui/main_window/message_area.h"
 #include "ui/models/project_tree_model.h"
 #include "ui/support/background_run.h"
+#include "ui/support/localized_text.h"
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
@@ -84,6 +86,11 @@ void TMainForm::InsertText(bool allGroups) {
   listener.showPtrTable = relay.ShowPtrTable();
   if (allGroups) listener.groupDone = relay.GroupDone();
   listener.groupReport = relay.GroupReport();
+  listener.cancelled = relay.Cancelled();
+  const QMetaObject::Connection cancel =
+      connect(progress, &TMyProgressDialog::cancelRequested, this, [&relay] { relay.Cancel(); });
+  // The relay ends with this call, however it ends.
+  const auto disconnectCancel = qScopeGuard([cancel] { QObject::disconnect(cancel); });
   const TInsertOptions options{EncodeMode()};
 
   TInsertRunResult result;
@@ -92,6 +99,7 @@ void TMainForm::InsertText(bool allGroups) {
   stringList_->viewport()->setUpdatesEnabled(false);
   setEnabled(false);
   progress->setEnabled(true);  // a child window would follow the form
+  progress->StartRun();
   const auto endRun = [&] {
     relay.ShowIn(*progress);
     progress->SetFinished(true);
@@ -126,6 +134,10 @@ void TMainForm::InsertText(bool allGroups) {
   if (!allInserted || settings_.insertProgressAutoClose) progress->close();
   if (progress->isHidden()) setEnabled(true);
 
+  if (result.status == TInsertStatus::Cancelled)
+    ReportMessage(mkInformation, {}, -1, true,
+                  LocalizedText(u"InsertCancelled",
+                                u"The insertion was cancelled; the ROM was not written."));
   if (result.status == TInsertStatus::WriteFailed)
     LocMessageDlg(ToQString(FormatMessageText(msg::SaveFileError, {project->tpDestinationROM})),
                   mtError, kButtonsOK);
