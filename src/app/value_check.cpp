@@ -136,6 +136,10 @@ TValueCheck CheckNumber(const TValue& row, std::u16string_view text) {
 
 TNumberTextResult ReadTypedNumber(std::u16string_view text) {
   if (!text.empty() && IsHexMark(text.front())) return ReadNumberText(text);
+  // "0100h", as assemblers and ROM documents write hexadecimal.
+  if (!text.empty() && IsHexMark(text.back()) && text.front() != u' ') {
+    if (const std::optional<int32_t> typed = ReadNumberAsTyped(text)) return {*typed, false, false};
+  }
   TNumberTextResult result;
   result.decimalError = true;
   size_t start = 0;

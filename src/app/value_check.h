@@ -9,10 +9,10 @@
 
 namespace trelvan {
 
-/// Reads a number typed into a property row: "h"/"H" and 1 to 8 hexadecimal digits, or a
-/// signed 32-bit integer as the usual integer conversion reads it (leading blanks and a sign
-/// allowed; "$" or "0x" in front of hexadecimal digits). Only the failure of this reading is
-/// flagged: hexError for the "h" form, decimalError for everything else.
+/// Reads a number typed into a property row: "h"/"H" and 1 to 8 hexadecimal digits, the same
+/// digits followed by "h"/"H", or a signed 32-bit integer as the usual integer conversion reads
+/// it (leading blanks and a sign allowed; "$" or "0x" in front of hexadecimal digits). Only the
+/// failure of this reading is flagged: hexError for the "h" form, decimalError for everything else.
 TNumberTextResult ReadTypedNumber(std::u16string_view text);
 
 /// What writing a typed value into a row came to.

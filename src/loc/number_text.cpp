@@ -117,4 +117,53 @@ int64_t RoundUpTo(int64_t value, int64_t multiple) {
   return remainder > 0 ? value - remainder + multiple : value - remainder;
 }
 
+namespace {
+
+int HexDigit(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+std::optional<uint64_t> DigitsValue(std::u16string_view digits, int base, uint64_t limit) {
+  if (digits.empty()) return std::nullopt;
+  uint64_t value = 0;
+  for (const char16_t c : digits) {
+    const int digit = HexDigit(c);
+    if (digit < 0 || digit >= base) return std::nullopt;
+    value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+    if (value > limit) return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<int32_t> ReadNumberAsTyped(std::u16string_view text) {
+  while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+  const bool negative = text.starts_with(u"-");
+  if (negative || text.starts_with(u"+")) text.remove_prefix(1);
+  std::u16string_view hex;
+  if (text.starts_with(u"$") || text.starts_with(u"h") || text.starts_with(u"H"))
+    hex = text.substr(1);
+  else if (text.starts_with(u"0x") || text.starts_with(u"0X"))
+    hex = text.substr(2);
+  else if (text.ends_with(u"h") || text.ends_with(u"H"))
+    hex = text.substr(0, text.size() - 1);
+  if (!hex.empty()) {
+    if (hex.size() > 8) return std::nullopt;
+    const std::optional<uint64_t> value = DigitsValue(hex, 16, 0xFFFFFFFFu);
+    if (!value) return std::nullopt;
+    const auto bits = static_cast<uint32_t>(*value);
+    return static_cast<int32_t>(negative ? 0u - bits : bits);
+  }
+  const std::optional<uint64_t> value =
+      DigitsValue(text, 10, negative ? uint64_t{1} << 31 : 0x7FFFFFFFu);
+  if (!value) return std::nullopt;
+  const auto bits = static_cast<uint32_t>(*value);
+  return static_cast<int32_t>(negative ? 0u - bits : bits);
+}
+
 }  // namespace trelvan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,16 @@ int32_t ParseNumberText(std::u16string_view text);
 /// The flags of the last ParseNumberText call.
 bool NumberTextDecimalError();
 bool NumberTextHexError();
+
+/// A number as people type it, with an optional sign: decimal digits, or hexadecimal as
+/// "$0100", "0x0100", "h0100" or "0100h" (1 to 8 digits, which fill all 32 bits, so
+/// "$FFFFFFFF" is -1). Blanks around it are allowed. Nothing for anything else or a decimal
+/// number outside the 32-bit range.
+std::optional<int32_t> ReadNumberAsTyped(std::u16string_view text);
+
+/// The forms ReadNumberAsTyped takes, for the hints of the fields that use it.
+inline constexpr char16_t kNumberFormsHint[] =
+    u"Decimal, or hexadecimal as $0100, 0x0100, h0100 or 0100h";
 
 /// The smallest multiple of `multiple` that is not below `value`; `value` itself when
 /// `multiple` is below 2.

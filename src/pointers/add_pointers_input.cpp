@@ -10,11 +10,7 @@ namespace trelvan {
 namespace {
 
 std::optional<int32_t> ReadOffset(std::u16string_view text) {
-  if (!IsSignedNumberText(text)) return std::nullopt;
-  const TNumberTextResult number = ReadNumberText(text);
-  const bool hex = text.front() == u'h' || text.front() == u'H';
-  if (hex ? number.hexError : number.decimalError) return std::nullopt;
-  return number.value;
+  return ReadNumberAsTyped(text);
 }
 
 TAddPointersInput Refuse(int32_t message) {

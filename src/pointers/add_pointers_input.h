@@ -14,8 +14,8 @@ struct TAddPointersInput {
   std::u16string error;  ///< the text of the error box when not accepted
 };
 
-/// Checks the start and finish texts of the Add Pointers dialog: each is "h" and 1 to 8
-/// hexadecimal digits or an optionally signed decimal number; an empty finish means the start.
+/// Checks the start and finish texts of the Add Pointers dialog: each is a number as
+/// ReadNumberAsTyped reads it; an empty finish means the start.
 /// A decimal number outside the 32-bit range counts as invalid rather than being read as
 /// another offset. On refusal `error` holds the message the dialog shows before staying open.
 TAddPointersInput CheckAddPointersInput(std::u16string_view startText,

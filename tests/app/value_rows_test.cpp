@@ -332,6 +332,8 @@ TEST(ReadTypedNumber, ReadsLikeTheIntegerConversion) {
       {u"1G", 0, true, false},          {u"", 0, true, false},
       {u" h10", 0, true, false},        {u"h10", 16, false, false},
       {u"HFFFFFFFF", -1, false, false}, {u"h123456789", 0, false, true},
+      {u"0100h", 256, false, false},    {u"FFH", 255, false, false},
+      {u"1G0h", 0, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));

@@ -113,5 +113,38 @@ TEST(RoundUpTo, RoundsToTheNextMultiple) {
   }
 }
 
+TEST(NumberText, NumbersAsPeopleTypeThem) {
+  const struct {
+    std::u16string_view text;
+    std::optional<int32_t> value;
+  } cases[] = {
+      {u"256", 256},
+      {u" 256 ", 256},
+      {u"-5", -5},
+      {u"+7", 7},
+      {u"$0100", 0x100},
+      {u"0x0100", 0x100},
+      {u"0X1f", 0x1F},
+      {u"h0100", 0x100},
+      {u"H10", 0x10},
+      {u"0100h", 0x100},
+      {u"FFH", 0xFF},
+      {u"$FFFFFFFF", -1},
+      {u"2147483647", INT32_MAX},
+      {u"-2147483648", INT32_MIN},
+      {u"2147483648", std::nullopt},
+      {u"$123456789", std::nullopt},
+      {u"", std::nullopt},
+      {u"h", std::nullopt},
+      {u"$", std::nullopt},
+      {u"0x", std::nullopt},
+      {u"12x", std::nullopt},
+      {u"$1G", std::nullopt},
+      {u"1 0", std::nullopt},
+      {u"-", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadNumberAsTyped(c.text), c.value) << ToUtf8(c.text);
+}
+
 }  // namespace
 }  // namespace trelvan

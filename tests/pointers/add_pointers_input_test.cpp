@@ -34,6 +34,9 @@ TEST(AddPointersInputTest, AcceptsOrNamesTheFirstProblem) {
       {u"9999999999", u"", 0, 0, u"'9999999999' is invalid decimal value."},
       {u"0", u"4294967296", 0, 0, u"'4294967296' is invalid decimal value."},
       {u"h123456789", u"", 0, 0, u"'h123456789' is invalid decimal value."},
+      // Hexadecimal as people type it.
+      {u"$0100", u"0x0200", 0x100, 0x200, u""},
+      {u"0100h", u"", 0x100, 0x100, u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.start + u" .. " + c.finish));

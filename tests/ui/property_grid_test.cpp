@@ -273,6 +273,10 @@ TEST(ValueRowsModel, PassesTheModelTester) {
   ASSERT_EQ(refused.count(), 1);
   EXPECT_EQ(refused.front().at(1).toString(), QStringLiteral("Invalid decimal value."));
   EXPECT_EQ(model.index(8, 1).data().toString(), QStringLiteral("-300"));
+  // A number field says which forms it takes; read-only and key cells say nothing.
+  EXPECT_TRUE(model.index(8, 1).data(Qt::ToolTipRole).toString().contains(QStringLiteral("0100h")));
+  EXPECT_FALSE(model.index(3, 1).data(Qt::ToolTipRole).isValid());
+  EXPECT_FALSE(model.index(8, 0).data(Qt::ToolTipRole).isValid());
   model.SetRows(BuildValueRows(TNodeKind::PointerList, p.list, &p.project, sources));
   EXPECT_EQ(model.rowCount(), 27);
   model.SetRows({});

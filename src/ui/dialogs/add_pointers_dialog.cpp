@@ -8,8 +8,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "loc/number_text.h"
 #include "pointers/add_pointers_input.h"
 #include "ui/support/linked_texts.h"
+#include "ui/support/localized_text.h"
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 
@@ -35,6 +37,8 @@ TAddPointersDialog::TAddPointersDialog(QWidget* parent) : QDialog(parent) {
   startEdit_->setObjectName(QStringLiteral("BlockStartEdit"));
   endEdit_ = new QLineEdit(this);
   endEdit_->setObjectName(QStringLiteral("BlockEndEdit"));
+  for (QLineEdit* edit : {startEdit_, endEdit_})
+    edit->setToolTip(LocalizedText(u"NumberFormsHint", kNumberFormsHint));
 
   auto* startLabel = new QLabel(this);
   LocText(startLabel, u"AddPointersDialogStartOffset", u"Start offset:");

@@ -13,6 +13,7 @@
 
 #include "app/text_search.h"
 #include "loc/message_table.h"
+#include "loc/number_text.h"
 #include "model/string_codec.h"
 #include "support/format.h"
 #include "tables/text_codec.h"
@@ -294,9 +295,8 @@ void TMainForm::MenuSearchGotoLineExecute() {
                   kButtonsOK);
     return;
   }
-  bool number = false;
-  const int line = text.trimmed().toInt(&number, 10);
-  if (!number) {
+  const std::optional<int32_t> line = ReadNumberAsTyped(FromQString(text));
+  if (!line) {
     stringList_->clearSelection();
     LocMessageDlg(
         ToQString(FormatLanguageText(u"GotoLineInvalid", u"'%s' is not a valid integer value",
@@ -304,7 +304,7 @@ void TMainForm::MenuSearchGotoLineExecute() {
         mtError, kButtonsOK);
     return;
   }
-  GotoLine(line);
+  GotoLine(*line);
 }
 
 std::vector<int> TMainForm::SelectedStringRows() const {

@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include "app/value_check.h"
+#include "loc/number_text.h"
+#include "ui/support/localized_text.h"
 #include "ui/support/qt_text.h"
 
 namespace trelvan::ui {
@@ -59,6 +61,12 @@ QVariant TValueRowsModel::data(const QModelIndex& index, int role) const {
       return value ? QVariant(static_cast<int>(row->Editor)) : QVariant();
     case FilterRole:
       return value ? QVariant(ToQString(row->Name)) : QVariant();
+    case Qt::ToolTipRole:
+      // A typed number takes every form people write one in.
+      if (!value || !row->CanEdit || row->Editor != TValueEditor::Text ||
+          row->ValueType > TValueType::Hex)
+        return {};
+      return LocalizedText(u"NumberFormsHint", kNumberFormsHint);
     default:
       return {};
   }
