@@ -114,10 +114,11 @@ TTable* AddNewTable(TProject& project) {
   return table;
 }
 
-TGroup* AddNewGroup(TProject& project) {
+TGroup* AddNewGroup(TProject& project, std::u16string plugin) {
   std::u16string name = NewGroupName(project.tpGroups);
   TGroup* group = project.tpGroups.Add();
   group->grName = std::move(name);
+  group->grPlugin = std::move(plugin);
   return group;
 }
 

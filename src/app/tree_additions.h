@@ -26,8 +26,8 @@ std::u16string TableNameForFile(const TTables& tables, std::u16string_view fileN
 TProject* AddNewProject(TProjects& projects);
 /// Appends a table with the next free name.
 TTable* AddNewTable(TProject& project);
-/// Appends a group with the next free name and no plug-in.
-TGroup* AddNewGroup(TProject& project);
+/// Appends a group with the next free name and `plugin` as its plug-in.
+TGroup* AddNewGroup(TProject& project, std::u16string plugin = {});
 /// Appends the range 0..0 (start 0, count 1).
 TBlock* AddNewInsertRange(TGroup& group);
 /// Appends a list with the next free name; it takes over the reading and writing parameters

@@ -134,7 +134,6 @@ void AddGroupRows(TGroup& group, const TValueSources& sources, std::vector<TValu
   TValue plugin = Number(u"grPlugin", TValueType::String, 0, kHighest, &group.grPlugin);
   plugin.Editor = TValueEditor::PickList;
   plugin.Choices = sources.pluginNames;
-  plugin.EmptyShowsFirstChoice = true;
   rows.push_back(std::move(plugin));
   rows.push_back(Switch(u"grIsDictionary", &group.grIsDictionary));
 }
@@ -349,9 +348,6 @@ int32_t StoredNumber(const TValue& row) {
 
 std::u16string ValueText(const TValue& row) {
   if (const auto* field = std::get_if<std::u16string*>(&row.Field)) {
-    if ((*field)->empty() && row.EmptyShowsFirstChoice && !row.Choices.empty()) {
-      return row.Choices.front();
-    }
     return **field;
   }
   if (const auto* field = std::get_if<TTable**>(&row.Field)) {

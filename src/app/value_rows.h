@@ -54,11 +54,10 @@ struct TValue {
   /// Fixed pick lists (switches, pointer sizes, code pages, plug-ins). Link rows build theirs
   /// from the project's lists whenever asked, so they never hold a removed record.
   std::vector<std::u16string> Choices;
-  TTables* Tables = nullptr;           ///< table-link rows
-  TGroups* Groups = nullptr;           ///< group-link rows
-  TGroup* Grp = nullptr;               ///< group-link rows: the list's own group, never offered
-  bool BlankOutsideChoices = false;    ///< a value without entry shows empty, not as a number
-  bool EmptyShowsFirstChoice = false;  ///< an empty string shows the first entry
+  TTables* Tables = nullptr;         ///< table-link rows
+  TGroups* Groups = nullptr;         ///< group-link rows
+  TGroup* Grp = nullptr;             ///< group-link rows: the list's own group, never offered
+  bool BlankOutsideChoices = false;  ///< a value without entry shows empty, not as a number
   /// A change alters how the strings of the project are decoded or shown: the code page, the
   /// line-break flag and the table links.
   bool AffectsStrings = false;

@@ -57,8 +57,8 @@ TEST(TreeNaming, TablesAndGroupsTakeTheFirstGap) {
   EXPECT_EQ(AddNewTable(project)->tbName, u"Table2");
   EXPECT_EQ(AddNewTable(project)->tbName, u"Table4");
   project.tpGroups.Add()->grName = u"Group2";
-  EXPECT_EQ(AddNewGroup(project)->grName, u"Group1");
-  EXPECT_EQ(project.tpGroups.Last()->grPlugin, u"");
+  EXPECT_EQ(AddNewGroup(project, u"standard.tpl")->grName, u"Group1");
+  EXPECT_EQ(project.tpGroups.Last()->grPlugin, u"standard.tpl") << "the plug-in shown is stored";
 }
 
 TEST(TreeAdding, NewProjectIsUnsavedWithoutFileAndUtf8) {

@@ -141,9 +141,9 @@ TEST(ValueRows, ProjectAndGroupRows) {
   p.project.tpCodePage = 7;  // outside the list
   EXPECT_EQ(ValueText(rows.rows[2]), u"");
 
-  // An empty plug-in name shows the first plug-in, but nothing is stored for showing it.
+  // The grid shows the plug-in stored, an empty name as empty.
   ExpectRows(RowsFor(p, Target::Group),
-             {{u"grPlugin", u"std.tpl", true}, {u"grIsDictionary", u"TRUE", true}});
+             {{u"grPlugin", u"", true}, {u"grIsDictionary", u"TRUE", true}});
   EXPECT_EQ(p.script->grPlugin, u"");
 }
 
@@ -235,8 +235,7 @@ TEST(ValueCheck, TypedValuesAreCheckedAgainstTypeBoundsAndLists) {
        u"File '/no/such/game.rom' not found.", u"", false},
       {Target::Project, u"tpSourceROM", u"", u"", u"", false},
       {Target::Group, u"grPlugin", u"KANA.TPL", u"", u"kana.tpl", true},
-      {Target::Group, u"grPlugin", u"none.tpl", u"String 'none.tpl' is not in list.", u"std.tpl",
-       false},
+      {Target::Group, u"grPlugin", u"none.tpl", u"String 'none.tpl' is not in list.", u"", false},
       {Target::Group, u"grIsDictionary", u"false", u"", u"FALSE", true},
   };
   for (const EditCase& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <QTabBar>
 
+#include "ui/models/value_rows_model.h"
 #include "ui/widgets/property_grid.h"
 #include "window_test_fixture.h"
 
@@ -37,6 +38,19 @@ TEST_F(TreeEditingWindowTest, AddedRecordsAreSelectedAndMarkTheProject) {
   form_->Execute(TCommand::MenuProjectItemAdd);
   ASSERT_EQ(group->grPtrTables.Count(), 1);
   EXPECT_EQ(Selected(), group->grPtrTables.First());
+}
+
+TEST_F(TreeEditingWindowTest, ANewGroupStoresThePluginTheGridShows) {
+  SelectNode(&Project());
+  form_->Execute(TCommand::MenuProjectGroupAdd);
+  TGroup* group = Project().tpGroups.Last();
+  ASSERT_FALSE(group->grPlugin.empty()) << "Add Pointers would find no plug-in";
+  SelectNode(group);
+  const TValueRowsModel* rows = form_->PropertyGrid()->Model();
+  int row = 0;
+  while (rows->RowAt(row) && rows->RowAt(row)->Key != u"grPlugin") ++row;
+  ASSERT_NE(rows->RowAt(row), nullptr);
+  EXPECT_EQ(rows->index(row, 1).data().toString(), QString::fromStdU16String(group->grPlugin));
 }
 
 TEST_F(TreeEditingWindowTest, RemovingAsksNothingAndUndoBringsTheRecordBack) {

@@ -10,6 +10,7 @@
 #include "app/tree_removal.h"
 #include "app/tree_reordering.h"
 #include "loc/message_table.h"
+#include "plugins/plugin_host.h"
 #include "support/sinks.h"
 #include "ui/main_window/main_form.h"
 #include "ui/main_window/message_area.h"
@@ -67,7 +68,11 @@ void TMainForm::AddGroup() {
   if (!project) return;
   messageArea_->ClearAndHide();
   const int32_t kept = project->tpGroups.Count();
-  TGroup* group = AddNewGroup(*project);
+  // The plug-in the grid offers first is stored, so what it shows is what Add Pointers uses.
+  const TDLLs* plugins = CurrentPlugins();
+  const std::vector<std::u16string> names =
+      plugins ? ListPluginNames(*plugins) : std::vector<std::u16string>{};
+  TGroup* group = AddNewGroup(*project, names.empty() ? std::u16string() : names.front());
   workspace_.Record(*project,
                     AppendedGroups(StepName(TCommand::MenuProjectGroupAdd), *project, kept));
   ShowStructure(project, group);
