@@ -52,6 +52,12 @@ TCaptionEdit Refused(std::u16string caption, int32_t message) {
   return {std::move(caption), false, GetMessageText(message)};
 }
 
+// A name typed away entirely would leave the node without a caption: say so.
+TCaptionEdit RefusedEmpty(std::u16string_view oldCaption) {
+  return {std::u16string(oldCaption), false,
+          LanguageText(u"NameIsEmpty", u"A name cannot be empty; the old one is kept.")};
+}
+
 TCaptionEdit Accepted(std::u16string_view text) {
   return {std::u16string(text), true, {}};
 }
@@ -81,6 +87,7 @@ TCaptionEdit RenameFileLike(const TRecordList<T>& list, T& record, std::u16strin
                             std::u16string_view oldCaption, std::u16string_view text,
                             int32_t duplicateMessage, Name nameOf) {
   std::u16string old(oldCaption);
+  if (text.empty()) return RefusedEmpty(oldCaption);
   if (!IsValidName(text)) return {old, false, {}};
   if (text == field) return {old, false, {}};
   if (OtherHasName(list, &record, text, nameOf)) return Refused(old, duplicateMessage);
@@ -90,7 +97,7 @@ TCaptionEdit RenameFileLike(const TRecordList<T>& list, T& record, std::u16strin
 
 TCaptionEdit RenamePointerList(TPointerTable& list, std::u16string_view oldCaption,
                                std::u16string_view text) {
-  if (text.empty()) return {std::u16string(oldCaption), false, {}};
+  if (text.empty()) return RefusedEmpty(oldCaption);
   if (list.ptGroup &&
       OtherHasName(list.ptGroup->grPtrTables, &list, text,
                    [](const TPointerTable& l) -> const std::u16string& { return l.ptName; })) {
