@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStringListModel>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -190,6 +191,8 @@ TEST_F(SearchWindowTest, ReplaceAllWithAnEmptyReplacementDeletesEveryOccurrence)
   EXPECT_EQ(At(0, 0, 0).stNew, u" ab ");
   EXPECT_EQ(At(0, 0, 7).stNew, u"");
   EXPECT_EQ(At(1, 0, 2).stNew, u"");
+  EXPECT_TRUE(form_->statusBar()->currentMessage().endsWith(QStringLiteral(": 4")))
+      << form_->statusBar()->currentMessage().toStdString();
   EXPECT_EQ(form_->Selection().currentString, &At(1, 0, 2));
   form_->GroupTabs()->setCurrentIndex(0);
   EXPECT_EQ(form_->StringList()->model()->index(0, 0).data().toString(),

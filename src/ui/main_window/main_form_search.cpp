@@ -1,6 +1,7 @@
 // Find, Find And Replace, Find Next and the Filter of the find dialog.
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QStringListModel>
 #include <QTabBar>
 #include <QTextCursor>
@@ -117,6 +118,9 @@ void TMainForm::MenuSearchFindNextActionExecute() {
   else
     find();
   if (result.replacements > 0 && gridStale) propertyGrid_->Rebuild();
+  if (search_.Replace)
+    statusBar()->showMessage(ToQString(FormatLanguageText(
+        u"ReplacedCount", u"Replacements made: %d", {result.replacements})));
   if (searchPaneStale_) {
     searchPaneStale_ = false;
     ShowCurrentString();
