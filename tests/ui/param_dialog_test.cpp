@@ -168,6 +168,8 @@ TEST_F(ParamDialogTest, WithoutIntervalTheFieldsAreDisabledAndAddDoesNothing) {
     ShowPage(side);
     Page(side).add->click();
     EXPECT_TRUE(Names(side).isEmpty());
+    ASSERT_FALSE(boxes.empty()) << "the dialog says why nothing was added";
+    EXPECT_TRUE(boxes.back().contains(QStringLiteral("ptInterval")));
     EXPECT_FALSE(Page(side).type->isEnabled());
     EXPECT_FALSE(Page(side).stringSize->isChecked());
   }

@@ -4,6 +4,7 @@
 
 #include "loc/message_table.h"
 #include "ui/dialogs/param_dialog.h"
+#include "ui/support/localized_text.h"
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 
@@ -13,7 +14,16 @@ void TParamDialog::AddVariable() {
   if (!editor_) return;
   const TVarSide side = ShownSide();
   const int32_t index = editor_->Add(side);
-  if (index < 0) return;
+  if (index < 0) {
+    // Without bytes on this side nothing can ever be added: say why instead of doing nothing.
+    if (editor_->Bytes(side) == 0)
+      LocMessageDlg(LocalizedText(u"VarNoBytes",
+                                  u"There are no bytes for variables on this side: give the "
+                                  u"pointer list an interval (ptInterval) and set the bytes "
+                                  u"before and after the pointer first."),
+                    mtInformation, kButtonsOK);
+    return;
+  }
   QTreeWidget* tree = page_[Index(side)].tree;
   filling_ = true;
   auto* item = new QTreeWidgetItem(

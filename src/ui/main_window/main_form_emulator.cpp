@@ -8,6 +8,7 @@
 #include "ui/main_window/main_form.h"
 #include "ui/main_window/message_area.h"
 #include "ui/support/file_dialogs.h"
+#include "ui/support/localized_text.h"
 #include "ui/support/qt_text.h"
 #include "workspace/basic_steps.h"
 
@@ -20,8 +21,10 @@ void TMainForm::MenuProjectEmulatorSelectActionExecute() {
   // Emulators here are programs of any name; the Windows filter stays offered second.
   const QString filter = ToQString(GetMessageText(msg::AnyFilesFilter)) + QLatin1Char('|') +
                          ToQString(GetMessageText(msg::ExeFilesFilter));
-  const QString chosen =
-      fileDialogs_->OpenFileName(TFileKind::Program, {}, filter, ToQString(project->tpEmulator));
+  const QString chosen = fileDialogs_->OpenFileName(
+      TFileKind::Program,
+      LocalizedText(u"EmulatorChooseTitle", u"Choose the emulator that runs the ROM"), filter,
+      ToQString(project->tpEmulator));
   if (chosen.isEmpty()) return;
   std::u16string before = std::exchange(project->tpEmulator, FromQString(chosen));
   if (project->tpEmulator == before) return;
