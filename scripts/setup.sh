@@ -9,7 +9,7 @@ shift || true
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libzip-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev libmgba-dev libdivsufsort-dev libdeflate-dev xvfb xauth
-          clang libclang-rt-14-dev lld)
+          clang libclang-rt-14-dev lld python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
