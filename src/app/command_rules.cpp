@@ -229,8 +229,11 @@ bool IsCommandEnabled(TCommand command, const TCommandState& state) {
     case TCommand::MenuFileClose:
     case TCommand::MenuFileCloseAll:
     case TCommand::MenuFileExit:
-    case TCommand::Export:
       return FileCommand(command, state);
+    // The bilingual CSV goes with the list the string list shows.
+    case TCommand::Export:
+    case TCommand::ImportCsv:
+      return state.projectShown && state.currentGroupSet;
     case TCommand::MenuEditLoad:
     case TCommand::MenuEditSave:
     case TCommand::MenuEditUndo:

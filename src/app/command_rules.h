@@ -18,6 +18,7 @@ enum class TCommand : int32_t {
   MenuFileCloseAll,
   MenuFileExit,
   Export,
+  ImportCsv,
   // Edit
   MenuEditLoad,
   MenuEditSave,

@@ -414,8 +414,8 @@ TEST(CommandRules, ProjectState) {
 TEST(CommandRules, CommandsWithoutRuleStayEnabledInAnEmptyState) {
   const TCommandState empty;
   for (const TCommand command :
-       {C::MenuFileNew, C::MenuFileOpen, C::MenuFileExit, C::Export, C::MenuOptionsFont,
-        C::MenuHelpPlugins, C::MenuHelpAbout, C::TabsSourceSaveToFile, C::TabsCopySourceText}) {
+       {C::MenuFileNew, C::MenuFileOpen, C::MenuFileExit, C::MenuOptionsFont, C::MenuHelpPlugins,
+        C::MenuHelpAbout, C::TabsSourceSaveToFile, C::TabsCopySourceText}) {
     SCOPED_TRACE(static_cast<int>(command));
     EXPECT_TRUE(IsCommandEnabled(command, empty));
   }
@@ -429,9 +429,9 @@ TEST(CommandRules, EveryRuledCommandIsOffInAnEmptyState) {
     if (IsCommandEnabled(static_cast<TCommand>(i), empty))
       enabled.push_back(static_cast<TCommand>(i));
   const std::vector<TCommand> always = {
-      C::MenuFileNew,        C::MenuFileOpen,          C::MenuFileExit,  C::Export,
-      C::MenuOptionsFont,    C::MenuHelpPlugins,       C::MenuHelpAbout, C::TabsSourceSaveToFile,
-      C::TabsCopySourceText, C::MenuOptionsFewestBytes};
+      C::MenuFileNew,          C::MenuFileOpen,       C::MenuFileExit,
+      C::MenuOptionsFont,      C::MenuHelpPlugins,    C::MenuHelpAbout,
+      C::TabsSourceSaveToFile, C::TabsCopySourceText, C::MenuOptionsFewestBytes};
   EXPECT_EQ(enabled, always);
 }
 

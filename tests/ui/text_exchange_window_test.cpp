@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/run_program.h"
+#include "exchange/bilingual_csv.h"
+#include "ui/main_window/message_area.h"
 #include "ui/models/string_list_model.h"
 #include "ui/support/file_dialogs.h"
 #include "ui/support/qt_text.h"
@@ -289,6 +291,33 @@ TEST_F(TextExchangeWindowTest, CsvOfTheListOpensInPythonWithTheSameTexts) {
     lines.push_back(python.output.substr(start, end - start));
   ASSERT_EQ(lines.size(), expected.size());
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "row " << i;
+}
+
+TEST_F(TextExchangeWindowTest, AnImportedCsvWritesItsTranslationsAsOneUndoStep) {
+  const std::vector<std::u16string> before = Translations(FirstList());
+  // The first string gets a new translation; the second row's original no longer matches.
+  std::vector<TBilingualRow> rows = BilingualRows(Project(), FirstList());
+  rows[0].translation = u"imported";
+  rows[1].original += u"X";
+  rows[1].translation = u"never";
+  folder_.WriteFile("list.csv", BilingualCsv(rows));
+  chosen_ = InFolder("list.csv");
+  form_->StringList()->setFocus();
+  form_->Execute(C::ImportCsv);
+  EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join('\n').toStdString();
+  const std::vector<std::u16string> after = Translations(FirstList());
+  EXPECT_EQ(after[0], u"imported");
+  EXPECT_EQ(after[1], before[1]) << "its original differs: left out";
+  EXPECT_TRUE(form_->MessageArea()->toPlainText().contains(QStringLiteral("string 2")))
+      << form_->MessageArea()->toPlainText().toStdString();
+  form_->Execute(C::MenuEditUndo);
+  EXPECT_EQ(Translations(FirstList()), before);
+
+  // A file that is no bilingual CSV changes nothing and says so.
+  folder_.WriteFile("list.csv", "just text\n");
+  form_->Execute(C::ImportCsv);
+  EXPECT_EQ(Translations(FirstList()), before);
+  EXPECT_EQ(boxes_.size(), 1);
 }
 
 TEST_F(TextExchangeWindowTest, CsvIsWrittenOnlyWhereTheUserSaidAndNeverInPlaceOfAGoodFile) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "project/zip_reader.h"
 #include "ui/dialogs/search_dialogs.h"
 #include "ui/models/string_list_model.h"
 #include "ui/models/value_rows_model.h"
@@ -73,10 +74,18 @@ class UndoWindowTest : public test::WindowTest {
     return form_->Actions()->Action(C::MenuEditUndo)->text();
   }
 
-  std::string SavedBytes() {
+  /// The saved archive's comment and members, name and bytes: everything a save writes but the
+  /// members' times, which follow the clock.
+  std::vector<std::string> SavedArchive() {
     form_->Execute(C::MenuFileSave);
-    std::ifstream file(folder_.path() / "demo.tpx", std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
+    TZipReader zip;
+    EXPECT_TRUE(zip.Open(folder_.path() / "demo.tpx"));
+    std::vector<std::string> parts{std::string(zip.Comment())};
+    for (int32_t i = 0; i < zip.MemberCount(); ++i) {
+      parts.emplace_back(zip.MemberRawName(i));
+      parts.push_back(zip.Extract(i, size_t{64} << 20).value_or("(damaged)"));
+    }
+    return parts;
   }
 
   QString chosen_;
@@ -398,7 +407,7 @@ TEST_F(UndoWindowTest, CtrlZInThePaneTakesBackTypingInAStringLeftBehind) {
 }
 
 TEST_F(UndoWindowTest, SavingAfterUndoWritesTheProjectAsItWas) {
-  const std::string saved = SavedBytes();
+  const std::vector<std::string> saved = SavedArchive();
   form_->GroupTabs()->setFocus();
   form_->Execute(C::MenuProjectGroupTextReset);
   form_->Execute(C::MenuEditClear);
@@ -407,7 +416,7 @@ TEST_F(UndoWindowTest, SavingAfterUndoWritesTheProjectAsItWas) {
   form_->Execute(C::MenuEditUndo);
   EXPECT_TRUE(Project().tpSaved);
   EXPECT_EQ(form_->ProjectTabs()->tabText(0), QStringLiteral("demo.tpx"));
-  EXPECT_TRUE(SavedBytes() == saved);
+  EXPECT_TRUE(SavedArchive() == saved);
   // Saving keeps the history: the steps can be redone.
   form_->Execute(C::MenuEditRedo);
   EXPECT_FALSE(Project().tpSaved);

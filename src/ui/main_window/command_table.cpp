@@ -27,6 +27,8 @@ constexpr std::array kCommands = {
                  "Closes all opened projects"},
     TCommandInfo{C::MenuFileExit, "MenuFileExitAction", "Exit", "", "Quits the program"},
     TCommandInfo{C::Export, "Export", "Export as bilingual CSV", "", ""},
+    TCommandInfo{C::ImportCsv, "ImportCsv", "Import Bilingual CSV...", "",
+                 "Reads the translations of the shown list from a bilingual CSV"},
     TCommandInfo{C::MenuEditLoad, "MenuEditLoadAction", "Load From File...", "Ctrl+Alt+L",
                  "Loads the contents from an existing file", nullptr, 1},
     TCommandInfo{C::MenuEditSave, "MenuEditSaveAction", "Save To File...", "Ctrl+F2",

@@ -72,8 +72,8 @@ void TMainActions::BuildMenus(QMenuBar* menuBar, const std::vector<QAction*>& re
                               QAction* recentSeparator, QAction* gotoLine) {
   QMenu* file = AddMenu(menuBar, u"MenuFile", u"&File");
   FillMenu(file, {C::MenuFileNew, C::MenuFileOpen, kSeparator, C::MenuFileSave, C::MenuFileSaveAs,
-                  C::Export, C::MenuFileCreatePatch, C::MenuFileSaveAll, C::MenuFileClose,
-                  C::MenuFileCloseAll});
+                  C::Export, C::ImportCsv, C::MenuFileCreatePatch, C::MenuFileSaveAll,
+                  C::MenuFileClose, C::MenuFileCloseAll});
   file->addAction(recentSeparator);
   for (QAction* item : recentFileItems) file->addAction(item);
   file->addSeparator();
@@ -168,7 +168,7 @@ void TMainActions::BuildToolBar(QToolBar* toolBar) const {
 void TMainActions::UpdateEnabling(const TCommandState& state) {
   for (size_t i = 0; i < actions_.size(); ++i) {
     const auto command = static_cast<TCommand>(i);
-    const bool enabled = command == C::Export ? exportUnlocked_ : IsCommandEnabled(command, state);
+    const bool enabled = IsCommandEnabled(command, state);
     if (actions_[i]->isEnabled() != enabled) actions_[i]->setEnabled(enabled);
   }
 }

@@ -38,8 +38,6 @@ class TMainActions final : public QObject {
 
   /// Sets every action's enabled state from the rules.
   void UpdateEnabling(const TCommandState& state);
-  /// The CSV export stays disabled until the first project is opened through the open dialog.
-  void UnlockExport() { exportUnlocked_ = true; }
 
   QMenu* LanguageMenu() const { return languageMenu_; }
 
@@ -53,7 +51,6 @@ class TMainActions final : public QObject {
  private:
   std::array<QAction*, static_cast<size_t>(TCommand::Count)> actions_{};
   QMenu* languageMenu_ = nullptr;
-  bool exportUnlocked_ = false;
 };
 
 }  // namespace trelvan::ui

@@ -235,6 +235,8 @@ class TMainForm final : public QMainWindow {
   void SaveSourceText();
   void CopySourceText();
   void ExportBilingualCsv();
+  /// File > Import Bilingual CSV: the translations of the shown list, as one undo step.
+  void ImportBilingualCsv();
 
   // DTE/MTE dictionaries
   /// The dictionary group of the tree's selection: the group of a group, folder, pointer-list

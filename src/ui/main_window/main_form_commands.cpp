@@ -254,6 +254,8 @@ void TMainForm::Execute(TCommand command) {
       return CopySourceText();
     case C::Export:
       return ExportBilingualCsv();
+    case C::ImportCsv:
+      return ImportBilingualCsv();
     case C::MenuEditUndo:
     case C::MenuEditRedo:
     case C::MenuEditCut:
@@ -302,7 +304,6 @@ void TMainForm::MenuFileOpenActionExecute() {
                     u"Trelvan 6 Project (*.tpj)|*.tpj"));
   if (files.isEmpty()) return;
   OpenFiles(files);
-  actions_->UnlockExport();
   resultModel_->setStringList({});
 }
 

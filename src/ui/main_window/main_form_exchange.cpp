@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTextCursor>
 
@@ -12,12 +13,15 @@
 #include "app/exchange_step.h"
 #include "app/text_exchange.h"
 #include "exchange/bilingual_csv.h"
+#include "exchange/bilingual_csv_import.h"
 #include "exchange/text_file.h"
 #include "loc/message_table.h"
 #include "plugins/plugin_host.h"
 #include "support/files.h"
 #include "support/format.h"
+#include "support/sinks.h"
 #include "support/text_reader_writer.h"
+#include "tables/tbl_file.h"
 #include "ui/main_window/main_form.h"
 #include "ui/main_window/message_area.h"
 #include "ui/models/project_tree_model.h"
@@ -29,6 +33,7 @@
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
 #include "ui/widgets/translate_memo.h"
+#include "workspace/step_captions.h"
 
 namespace trelvan::ui {
 namespace {
@@ -220,6 +225,40 @@ void TMainForm::ExportBilingualCsv() {
   if (!WriteBilingualCsv(ToFileSystemPath(FromQString(file)), BilingualRows(*project, *list)))
     return ShowFileError(msg::SaveFileError, file);
   LocMessageDlg(QStringLiteral("Done!"), mtCustom, kButtonsOK);
+}
+
+void TMainForm::ImportBilingualCsv() {
+  TProject* project = ShownProject();
+  TPointerTable* list = selection_.ShownPtrTable();
+  if (!project || !list) return;
+  messageArea_->ClearAndHide();
+  const QString file = fileDialogs_->OpenFileName(
+      TFileKind::Export, {},
+      LocalizedText(u"CsvFilesFilter", u"CSV files (*.csv)|*.csv|Any files (*.*)|*.*"));
+  if (file.isEmpty()) return;
+  const std::optional<std::string> bytes = ReadTableFileBytes(FromQString(file));
+  const std::optional<TCsvImport> import =
+      bytes ? MatchBilingualCsv(*project, *list, *bytes) : std::nullopt;
+  if (!import) {
+    LocMessageDlg(LocalizedText(u"CsvUnreadable",
+                                u"'%1' cannot be read as a bilingual CSV (UTF-8, with the "
+                                u"columns Original and Translation); nothing was imported.")
+                      .arg(file),
+                  mtError, kButtonsOK);
+    return;
+  }
+  workspace_.EditStrings(*project, StepOfList(StepName(TCommand::ImportCsv), *list), [&] {
+    for (const TCsvTranslation& row : import->translations) row.string->stNew = row.translation;
+  });
+  RefreshList();
+  for (const TCsvRefusedRow& refused : import->refused)
+    ReportMessage(mkWarning, file, -1, true,
+                  ToQString(FormatLanguageText(u"CsvRowRefused", u"Row of string %d left out: %s.",
+                                               {refused.row, refused.reason})));
+  statusBar()->showMessage(
+      ToQString(FormatLanguageText(u"CsvImported", u"Translations imported: %d; rows left out: %d",
+                                   {static_cast<int32_t>(import->translations.size()),
+                                    static_cast<int32_t>(import->refused.size())})));
 }
 
 }  // namespace trelvan::ui

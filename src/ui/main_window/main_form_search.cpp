@@ -119,8 +119,8 @@ void TMainForm::MenuSearchFindNextActionExecute() {
     find();
   if (result.replacements > 0 && gridStale) propertyGrid_->Rebuild();
   if (search_.Replace)
-    statusBar()->showMessage(ToQString(FormatLanguageText(
-        u"ReplacedCount", u"Replacements made: %d", {result.replacements})));
+    statusBar()->showMessage(ToQString(
+        FormatLanguageText(u"ReplacedCount", u"Replacements made: %d", {result.replacements})));
   if (searchPaneStale_) {
     searchPaneStale_ = false;
     ShowCurrentString();
