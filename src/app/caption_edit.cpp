@@ -220,36 +220,28 @@ TCaptionEdit EditCaptionAsStep(TWorkspace& workspace, TProject& project, const T
   if (!node.data) return EditCaption(project, node, oldCaption, text);
   std::unique_ptr<TEditCommand> step;
   TCaptionEdit edit;
+  // Runs the edit and keeps, as the step, the change it made to `target`.
+  const auto recordChangeOf = [&](auto& target) {
+    auto before = target;
+    edit = EditCaption(project, node, oldCaption, text);
+    step = SwapStep(std::move(caption), target, std::move(before));
+  };
   switch (node.kind) {
-    case TNodeKind::Group: {
-      auto& name = static_cast<TGroup*>(node.data)->grName;
-      std::u16string before = name;
-      edit = EditCaption(project, node, oldCaption, text);
-      step = SwapStep(std::move(caption), name, std::move(before));
+    case TNodeKind::Group:
+      recordChangeOf(static_cast<TGroup*>(node.data)->grName);
       break;
-    }
-    case TNodeKind::Table: {
-      auto& name = static_cast<TTable*>(node.data)->tbName;
-      std::u16string before = name;
-      edit = EditCaption(project, node, oldCaption, text);
-      step = SwapStep(std::move(caption), name, std::move(before));
+    case TNodeKind::Table:
+      recordChangeOf(static_cast<TTable*>(node.data)->tbName);
       break;
-    }
-    case TNodeKind::PointerList: {
-      auto& name = static_cast<TPointerTable*>(node.data)->ptName;
-      std::u16string before = name;
-      edit = EditCaption(project, node, oldCaption, text);
-      step = SwapStep(std::move(caption), name, std::move(before));
+    case TNodeKind::PointerList:
+      recordChangeOf(static_cast<TPointerTable*>(node.data)->ptName);
       break;
-    }
-    case TNodeKind::InsertRange: {
-      TBlock& block = *static_cast<TBlock*>(node.data);
-      const TBlock before = block;
-      edit = EditCaption(project, node, oldCaption, text);
-      if (block.blStart != before.blStart || block.blCount != before.blCount)
-        step = std::make_unique<TValueSwapStep<TBlock>>(std::move(caption), block, before);
+    case TNodeKind::InsertRange:
+      recordChangeOf(*static_cast<TBlock*>(node.data));
       break;
-    }
+    case TNodeKind::Pointer:
+      recordChangeOf(static_cast<TPointer*>(node.data)->pnPtr);
+      break;
     case TNodeKind::TableEntry: {
       TTable* table = TableOfChain(project, static_cast<TTableItems*>(node.parentData));
       TTableItem& entry = *static_cast<TTableItem*>(node.data);
@@ -259,13 +251,6 @@ TCaptionEdit EditCaptionAsStep(TWorkspace& workspace, TProject& project, const T
         step = std::make_unique<TValueSwapStep<TTableItem>>(std::move(caption), entry,
                                                             std::move(before), false,
                                                             [table] { UpdateTableStats(*table); });
-      break;
-    }
-    case TNodeKind::Pointer: {
-      int32_t& target = static_cast<TPointer*>(node.data)->pnPtr;
-      const int32_t before = target;
-      edit = EditCaption(project, node, oldCaption, text);
-      step = SwapStep(std::move(caption), target, before);
       break;
     }
     default:

@@ -12,6 +12,7 @@ namespace trelvan {
 struct TBlock {
   int32_t blStart = 0;
   int32_t blCount = 1;
+  bool operator==(const TBlock&) const = default;
 };
 using TBlocks = TRecordList<TBlock>;
 
