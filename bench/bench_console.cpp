@@ -5,13 +5,8 @@
 // projects in the temporary folder, to profile the program on them. TRELVAN_BENCH_PROGRAM names
 // another build of the program (beside its own Lib/) to compare with.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +18,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/child_process.h"
 #include "common/sentences.h"
 #include "model/project.h"
 #include "project/project_archive.h"
@@ -30,8 +26,6 @@
 #include "support/sinks.h"
 #include "support/utf.h"
 #include "tables/table_items.h"
-
-extern char** environ;
 
 namespace trelvan {
 namespace {
@@ -141,40 +135,11 @@ const ConsoleProject& ProjectOf(int32_t n) {
   return projects.emplace(n, made).first->second;
 }
 
-struct ChildRun {
-  bool ok = false;
-  double seconds = 0;
-  double cpuSeconds = 0;  ///< user plus system time: the machine may be shared
-  long peakKiB = 0;
-};
-
 /// Runs the console insertion with its output going to `output`.
-ChildRun RunConsole(const ConsoleProject& project, const fs::path& output) {
-  const char* chosen = std::getenv("TRELVAN_BENCH_PROGRAM");
-  const std::string program = chosen ? chosen : TRELVAN_BIN_DIR "/trelvan7";
-  const std::string file = project.file.string();
-  const std::string out = output.string();
-  char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("-i"),
-                  const_cast<char*>(file.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  ChildRun run;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return run;
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child) return run;
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peakKiB = usage.ru_maxrss;
-  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return run;
+bench::ChildRun RunConsole(const ConsoleProject& project, const fs::path& output) {
+  const std::string program =
+      bench::ProgramFromEnvironment("TRELVAN_BENCH_PROGRAM", TRELVAN_BIN_DIR "/trelvan7");
+  return bench::RunChild({program, "-i", project.file.string()}, output);
 }
 
 /// The run must have inserted everything: a slow failure would look like a fast success.
@@ -195,7 +160,7 @@ void BM_ConsoleInsertion(benchmark::State& state) {
   }
   const ConsoleProject& project = ProjectOf(n);
   const fs::path output = project.folder / "console.txt";
-  const ChildRun first = RunConsole(project, output);
+  const bench::ChildRun first = RunConsole(project, output);
   if (!first.ok || !InsertedEverything(output)) {
     state.SkipWithError("the console run failed; see its output in the temporary folder");
     return;
@@ -203,7 +168,7 @@ void BM_ConsoleInsertion(benchmark::State& state) {
   long peakKiB = 0;
   double cpuSeconds = 0;
   for (auto _ : state) {
-    const ChildRun run = RunConsole(project, output);
+    const bench::ChildRun run = RunConsole(project, output);
     if (!run.ok) {
       state.SkipWithError("the console run failed");
       return;
@@ -215,8 +180,10 @@ void BM_ConsoleInsertion(benchmark::State& state) {
   const double peakBytes = 1024.0 * static_cast<double>(peakKiB);
   state.counters["child_cpu_ms"] = 1e3 * cpuSeconds / static_cast<double>(state.iterations());
   state.counters["peak_MB"] = peakBytes / 1e6;
-  state.counters["rom_plus_text_MB"] = static_cast<double>(project.romBytes + project.textBytes) / 1e6;
-  state.counters["peak_ratio"] = peakBytes / static_cast<double>(project.romBytes + project.textBytes);
+  state.counters["rom_plus_text_MB"] =
+      static_cast<double>(project.romBytes + project.textBytes) / 1e6;
+  state.counters["peak_ratio"] =
+      peakBytes / static_cast<double>(project.romBytes + project.textBytes);
 }
 BENCHMARK(BM_ConsoleInsertion)
     ->Arg(2000)
