@@ -147,7 +147,8 @@ void BM_DemoScriptSaved(benchmark::State& state) {
   SetPluginProgramFolder(FromUtf8(TRELVAN_BIN_DIR "/"));
   LoadPlugins(NewCurrentPlugins());
   TProject project;
-  if (!ReadProjectArchive(project, FromUtf8(TRELVAN_BIN_DIR "/../demo/demo.tpx"), true)) {
+  if (!ReadProjectArchive(project, FromUtf8(TRELVAN_BIN_DIR "/../demo/demo.tpx"),
+                          ConsoleLoadHooks())) {
     state.SkipWithError("the demo project did not open");
     return;
   }
@@ -165,8 +166,8 @@ void BM_DemoScriptSaved(benchmark::State& state) {
   stopAtSlots.stopAtSlots = [] { return true; };
   for (auto _ : state) {
     // The search answered Yes at the slot count, and run to its end (answered No).
-    std::vector<TDictWord> first =
-        SearchWords(gathered.text, dictionary->grDictMaxWordLen, threshold, kDemoSlots, stopAtSlots);
+    std::vector<TDictWord> first = SearchWords(gathered.text, dictionary->grDictMaxWordLen,
+                                               threshold, kDemoSlots, stopAtSlots);
     OrderByWeight(first);
     stopped = MeasureDictionary(gathered, first, kDemoSlots, threshold - 1);
     std::vector<TDictWord> words =
@@ -182,13 +183,20 @@ void BM_DemoScriptSaved(benchmark::State& state) {
   state.counters["searchSaved"] = static_cast<double>(searched.Saved());
   state.counters["stoppedSaved"] = static_cast<double>(stopped.Saved());
   state.counters["optimalSaved"] = static_cast<double>(optimal.Saved());
-  state.counters["ratioStopped"] =
-      static_cast<double>(optimal.Saved()) / static_cast<double>(std::max<int64_t>(stopped.Saved(), 1));
-  state.counters["ratio"] =
-      static_cast<double>(optimal.Saved()) / static_cast<double>(std::max<int64_t>(searched.Saved(), 1));
+  state.counters["ratioStopped"] = static_cast<double>(optimal.Saved()) /
+                                   static_cast<double>(std::max<int64_t>(stopped.Saved(), 1));
+  state.counters["ratio"] = static_cast<double>(optimal.Saved()) /
+                            static_cast<double>(std::max<int64_t>(searched.Saved(), 1));
   ReleaseCurrentPlugins();
 }
-BENCHMARK(BM_DemoScriptSaved)->Arg(2)->Arg(3)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DemoScriptSaved)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Two kinds of script in three languages: lines of a few thousand words with Zipf's spread, and
 // sentences of some fifty common words.
@@ -221,10 +229,10 @@ double SavedRatio(const TSavedConfig& config) {
   const int64_t searchSaved =
       MeasureDictionary(gathered, searched, config.slots, codeBytes).Saved();
   const int64_t optimalSaved =
-      MeasureDictionary(gathered,
-                        BuildOptimalDictionary(gathered.text, config.maxWordLen, config.threshold,
-                                               config.slots),
-                        config.slots, codeBytes)
+      MeasureDictionary(
+          gathered,
+          BuildOptimalDictionary(gathered.text, config.maxWordLen, config.threshold, config.slots),
+          config.slots, codeBytes)
           .Saved();
   return static_cast<double>(optimalSaved) / static_cast<double>(std::max<int64_t>(searchSaved, 1));
 }

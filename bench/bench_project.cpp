@@ -37,7 +37,8 @@ void BM_OpenProject(benchmark::State& state) {
   const LargeProject& large = Fixture();
   for (auto _ : state) {
     TProject project;
-    if (!ReadProjectArchive(project, large.file, true)) state.SkipWithError("open failed");
+    if (!ReadProjectArchive(project, large.file, ConsoleLoadHooks()))
+      state.SkipWithError("open failed");
     benchmark::DoNotOptimize(project.tpGroups.Count());
   }
   SetMemoryCounters(state, large);
@@ -46,7 +47,8 @@ void BM_OpenProject(benchmark::State& state) {
 void BM_SaveProject(benchmark::State& state) {
   const LargeProject& large = Fixture();
   TProject project;
-  if (!ReadProjectArchive(project, large.file, true)) state.SkipWithError("open failed");
+  if (!ReadProjectArchive(project, large.file, ConsoleLoadHooks()))
+    state.SkipWithError("open failed");
   for (auto _ : state) {
     if (!WriteProjectArchive(project)) state.SkipWithError("save failed");
   }

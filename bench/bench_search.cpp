@@ -28,8 +28,8 @@ TwoCopies& Project() {
   static const std::unique_ptr<TwoCopies> copies = [] {
     auto made = std::make_unique<TwoCopies>();
     const bench::LargeProject& large = bench::LargeProjectFixture();
-    if (!ReadProjectArchive(made->project, large.file, true) ||
-        !ReadProjectArchive(made->donor, large.file, true))
+    if (!ReadProjectArchive(made->project, large.file, ConsoleLoadHooks()) ||
+        !ReadProjectArchive(made->donor, large.file, ConsoleLoadHooks()))
       return made;
     while (TGroup* group = made->donor.tpGroups.First())
       made->project.tpGroups.Add(made->donor.tpGroups.Extract(group));

@@ -5,13 +5,12 @@
 // process (the window runs the engine on a worker thread) is given beside wall time: on a shared
 // machine the wall time of either run varies a lot.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <malloc.h>
-#include <time.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -47,7 +46,7 @@ struct Run {
 /// The console run, with the project read beforehand and not counted.
 Run ConsoleInsert(const bench::LargeProject& fixture, benchmark::State& state) {
   TProject project;
-  if (!ReadProjectFile(project, fixture.file, true)) {
+  if (!ReadProjectFile(project, fixture.file, ConsoleLoadHooks())) {
     state.SkipWithError("the console could not read the project");
     return {};
   }

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   project.tpDirectory = fuzz::WidePath(fuzz::ScratchFolder()) + u"/";
   project.tpFileName = u"p.tpx";
   TDataFileReadOptions options;
-  options.consoleMode = size % 2 == 0;
+  options.hooks = size % 2 == 0 ? ConsoleLoadHooks() : MessageListLoadHooks();
   ReadDataFile(project, std::string_view(reinterpret_cast<const char*>(data), size), members,
                options);
   return 0;

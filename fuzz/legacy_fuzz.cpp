@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::WriteScratchFile("p.tpj", std::string_view(reinterpret_cast<const char*>(data), size));
   TProject project;
   TLegacyImportFailure failure;
-  ImportLegacyProject(project, fuzz::WidePath(path), size % 2 == 0, nullptr, &failure);
+  ImportLegacyProject(project, fuzz::WidePath(path),
+                      size % 2 == 0 ? ConsoleLoadHooks() : MessageListLoadHooks(), &failure);
   return 0;
 }

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto path =
       fuzz::WriteScratchFile("p.tpx", std::string_view(reinterpret_cast<const char*>(data), size));
   TProject project;
-  if (!ReadProjectArchive(project, fuzz::WidePath(path), size % 2 == 0) &&
+  if (!ReadProjectArchive(project, fuzz::WidePath(path),
+                          size % 2 == 0 ? ConsoleLoadHooks() : MessageListLoadHooks()) &&
       (project.tpGroups.Count() != 0 || project.tpTables.Count() != 0))
     std::abort();  // a refused archive must leave an empty project
   return 0;

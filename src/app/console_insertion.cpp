@@ -57,7 +57,7 @@ bool ReadConsoleProject(TProject& project, const std::u16string& projectFile) {
   bool loaded = false;
   {
     const TLoadingLineScope loading;
-    loaded = ReadProjectFile(project, projectFile, true);
+    loaded = ReadProjectFile(project, projectFile, ConsoleLoadHooks());
   }
   ConsoleWriteLn(loaded ? u"Done." : u"Failed.");
   return loaded;

@@ -15,6 +15,7 @@
 #include "model/rom_image.h"
 #include "plugins/plugin_host.h"
 #include "pointers/text_extraction.h"
+#include "project/file_name_resolution.h"
 #include "support/code_pages.h"
 #include "support/files.h"
 #include "support/format.h"
@@ -87,13 +88,8 @@ std::string StoredFileName(std::string_view value) {
 
 class TLegacyImporter final {
  public:
-  TLegacyImporter(TProject& project, const std::u16string& fileName, bool consoleMode,
-                  TFileNameResolver* resolver)
-      : project_(project),
-        fileName_(fileName),
-        console_(consoleMode),
-        resolver_(consoleMode ? nullptr : resolver),
-        reader_(lines_) {}
+  TLegacyImporter(TProject& project, const std::u16string& fileName, const TLoadHooks& hooks)
+      : project_(project), fileName_(fileName), hooks_(hooks), reader_(lines_) {}
 
   /// False without a report when the file does not start like a legacy project.
   bool Run();
@@ -123,8 +119,7 @@ class TLegacyImporter final {
 
   TProject& project_;
   const std::u16string fileName_;
-  const bool console_;
-  TFileNameResolver* const resolver_;
+  const TLoadHooks& hooks_;
   TTrelvan6_StringList lines_;
   TLegacyReader reader_;
   TDLL* selected_ = nullptr;  // not reset per group: the last one chosen anywhere before
@@ -141,10 +136,10 @@ bool TLegacyImporter::Run() {
   project_.SetCodePage(kUtf8);
   ReadHeader();
 
-  if (resolver_) resolver_->SetFileFilter(GetMessageText(msg::AnyFilesFilter));
+  if (hooks_.questions) hooks_.questions->SetFileFilter(GetMessageText(msg::AnyFilesFilter));
   project_.tpSourceROM = ResolveFile(inputRom_, true);
   project_.tpDestinationROM = ResolveFile(outputRom_, false);
-  if (resolver_) resolver_->SetFileFilter(kTableFilesFilter);
+  if (hooks_.questions) hooks_.questions->SetFileFilter(kTableFilesFilter);
 
   TROMImageGuard rom(project_);
   // Without the image the strings keep their imported texts and have no original bytes.
@@ -201,7 +196,7 @@ void TLegacyImporter::ReadHeader() {
 
 std::u16string TLegacyImporter::ResolveFile(const std::string& stored, bool required) {
   const TResolvedFileName resolved =
-      ResolveFileName(stored, project_.tpDirectory, kUtf8, required, console_, resolver_);
+      ResolveFileName(stored, project_.tpDirectory, kUtf8, required, hooks_);
   if (!resolved.ok) throw EImportAborted{resolved.report};
   return resolved.fileName;
 }
@@ -345,7 +340,7 @@ TTable& TLegacyImporter::FindOrLoadTable(const std::u16string& fileName, uint32_
   table->tbName = fileName;
   if (!LoadExternalTableFile(*table, fileName, codePage, tlAll, true)) {
     const std::u16string text = FormatW(kUnableToLoad, {fileName});
-    if (console_) ConsoleWriteLn(text);
+    hooks_.Report(mkError, fileName, text, u"");  // the window shows the failure's text
     throw EImportAborted{text};
   }
   return *table;
@@ -493,8 +488,9 @@ void TLegacyImporter::EndGroup(TGroupState& state) {
   // A group that chose no plug-in of its own is read with the one chosen before; it must name
   // that one, or it could neither be inserted nor opened again once saved.
   if (state.group->grPlugin.empty()) state.group->grPlugin = selected_->Name;
-  TExtractReportProc report;  // the message list
-  if (console_) report = [](const std::u16string& text) { ConsoleWriteLn(text); };
+  const TExtractReportProc report = [this](const std::u16string& text) {
+    hooks_.Report(mkWarning, project_.tpFileName, text, text);
+  };
   for (TPointerTable& table : state.group->grPtrTables)
     ReloadPtrTable(project_, table, *selected_, report);
 }
@@ -513,9 +509,9 @@ void TLegacyImporter::NameTables() {
 
 }  // namespace
 
-bool ImportLegacyProject(TProject& project, const std::u16string& fileName, bool consoleMode,
-                         TFileNameResolver* resolver, TLegacyImportFailure* failure) {
-  TLegacyImporter importer(project, fileName, consoleMode, resolver);
+bool ImportLegacyProject(TProject& project, const std::u16string& fileName, const TLoadHooks& hooks,
+                         TLegacyImportFailure* failure) {
+  TLegacyImporter importer(project, fileName, hooks);
   std::u16string text;
   try {
     if (importer.Run()) return true;
@@ -523,7 +519,7 @@ bool ImportLegacyProject(TProject& project, const std::u16string& fileName, bool
     return false;  // no legacy project: no report
   } catch (const ELegacyFormatError&) {
     text = ELegacyFormatError::kText;
-    if (consoleMode) ConsoleWriteLn(text);
+    hooks.Report(mkError, fileName, text, u"");
   } catch (const EImportAborted& aborted) {
     text = aborted.text;
   } catch (const EBadFieldValue&) {
@@ -531,7 +527,7 @@ bool ImportLegacyProject(TProject& project, const std::u16string& fileName, bool
   } catch (const std::exception& error) {
     text = FromUtf8(error.what());
   }
-  if (consoleMode) ConsoleWriteLn(FormatW(kUnableToLoad, {fileName}));
+  hooks.Report(mkError, fileName, FormatW(kUnableToLoad, {fileName}), u"");
   if (failure) *failure = {text, importer.LineIndex()};
   return false;
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/project.h"
-#include "project/file_name_resolution.h"
+#include "project/load_hooks.h"
 
 namespace trelvan {
 
@@ -22,11 +22,10 @@ struct TLegacyImportFailure {
 /// through the plug-ins of CurrentPlugins() and get the translations the file holds. Relative
 /// names are taken against the project file's folder; the working folder is never changed.
 ///
-/// Console mode writes problems with ConsoleWriteLn and asks nothing; otherwise `resolver`
-/// (may be nil: every question is answered no) is asked about missing ROM and TBL files.
+/// Problems go to `hooks`, whose questions are asked about missing ROM and TBL files.
 /// On success the project counts as modified and has no file yet. On false the project is half
 /// built and the caller releases it; `failure` (may be nil) says why.
-bool ImportLegacyProject(TProject& project, const std::u16string& fileName, bool consoleMode,
-                         TFileNameResolver* resolver, TLegacyImportFailure* failure = nullptr);
+bool ImportLegacyProject(TProject& project, const std::u16string& fileName, const TLoadHooks& hooks,
+                         TLegacyImportFailure* failure = nullptr);
 
 }  // namespace trelvan

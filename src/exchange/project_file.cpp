@@ -12,19 +12,17 @@ bool IsLegacyProjectFile(const std::u16string& fileName) {
   return UpperCaseW(ExtractFileExt(fileName)) == u".TPJ";
 }
 
-bool ReadProjectFile(TProject& project, const std::u16string& fileName, bool consoleMode,
-                     TFileNameResolver* resolver) {
-  if (!IsLegacyProjectFile(fileName))
-    return ReadProjectArchive(project, fileName, consoleMode, resolver);
-  const bool ok = ImportLegacyProject(project, fileName, consoleMode, resolver);
+bool ReadProjectFile(TProject& project, const std::u16string& fileName, const TLoadHooks& hooks) {
+  if (!IsLegacyProjectFile(fileName)) return ReadProjectArchive(project, fileName, hooks);
+  const bool ok = ImportLegacyProject(project, fileName, hooks);
   if (!ok) ResetProject(project);
   return ok;
 }
 
-TProject* OpenProjectFile(TProjects& projects, const std::u16string& fileName, bool consoleMode,
-                          TFileNameResolver* resolver) {
+TProject* OpenProjectFile(TProjects& projects, const std::u16string& fileName,
+                          const TLoadHooks& hooks) {
   TProject* project = projects.Add();
-  if (ReadProjectFile(*project, fileName, consoleMode, resolver)) return project;
+  if (ReadProjectFile(*project, fileName, hooks)) return project;
   ReleaseProject(projects, project);
   return nullptr;
 }

@@ -60,11 +60,9 @@ std::u16string TDataFileReader::DecodeName(const std::string& bytes) const {
 }
 
 void TDataFileReader::FailMissingMember(const std::u16string& name) {
-  if (options_.consoleMode)
-    ConsoleWriteLn(FormatW(u"File \"%s\" not found in project", {name}));
-  else
-    ReportMessage(mkError, project_.tpFileName, -1, true,
-                  FormatMessageText(msg::FileNotFoundInProject, {name}));
+  options_.hooks.Report(mkError, project_.tpFileName,
+                        FormatW(u"File \"%s\" not found in project", {name}),
+                        FormatMessageText(msg::FileNotFoundInProject, {name}));
   throw EReadAborted();
 }
 
@@ -85,8 +83,8 @@ TDLL& TDataFileReader::FindGroupPlugin(const std::string& stored) {
   const std::u16string name = FromUtf8(stored);
   if (TDLLs* plugins = CurrentPlugins()) {
     const auto find = [this, plugins](const std::u16string& file) {
-      return options_.loadNamedPlugins ? FindOrLoadPlugin(*plugins, file)
-                                       : FindPlugin(*plugins, file);
+      return options_.hooks.loadNamedPlugins ? FindOrLoadPlugin(*plugins, file)
+                                             : FindPlugin(*plugins, file);
     };
     if (TDLL* dll = find(name)) return *dll;
     if (TDLL* dll = find(CodePageToWide(SystemAnsiCodePage(), stored))) return *dll;
@@ -96,19 +94,17 @@ TDLL& TDataFileReader::FindGroupPlugin(const std::string& stored) {
   if (PluginRefusal(refused).empty()) refused = CodePageToWide(SystemAnsiCodePage(), stored);
   if (PluginRefusal(refused).empty()) refused = name;
   const std::u16string reason = PluginRefusal(refused);
-  if (options_.consoleMode) {
-    const std::u16string other = reason.empty() ? PluginNameInOtherCase(name) : u"";
-    if (!reason.empty())
-      ConsoleWriteLn(FormatW(u"Library \"%s\" could not be loaded: %s.", {refused, reason}));
-    else if (!other.empty())
-      ConsoleWriteLn(FormatW(
-          u"Library \"%s\" not found; Lib holds \"%s\", whose name differs only in letter case.",
-          {name, other}));
-    else
-      ConsoleWriteLn(FormatW(u"Library \"%s\" not found.", {name}));
-  } else {
-    ReportMessage(mkError, project_.tpFileName, -1, true, MissingPluginText(refused));
-  }
+  const std::u16string other = reason.empty() ? PluginNameInOtherCase(name) : u"";
+  std::u16string consoleLine;
+  if (!reason.empty())
+    consoleLine = FormatW(u"Library \"%s\" could not be loaded: %s.", {refused, reason});
+  else if (!other.empty())
+    consoleLine = FormatW(
+        u"Library \"%s\" not found; Lib holds \"%s\", whose name differs only in letter case.",
+        {name, other});
+  else
+    consoleLine = FormatW(u"Library \"%s\" not found.", {name});
+  options_.hooks.Report(mkError, project_.tpFileName, consoleLine, MissingPluginText(refused));
   throw EReadAborted();
 }
 
@@ -117,12 +113,12 @@ void TDataFileReader::ReadHeader() {
   project_.tpSaved = true;
   if (magic != kDataFileMagic) throw EReadAborted();  // "Bad header."
 
-  if (!options_.consoleMode && options_.resolver)
-    options_.resolver->SetFileFilter(GetMessageText(msg::AnyFilesFilter));
+  if (options_.hooks.questions)
+    options_.hooks.questions->SetFileFilter(GetMessageText(msg::AnyFilesFilter));
   for (std::u16string* field : {&project_.tpSourceROM, &project_.tpDestinationROM}) {
     const std::string stored = in_.ReadMarkedBytes();
-    const TResolvedFileName resolved = ResolveFileName(stored, project_.tpDirectory, 0, false,
-                                                       options_.consoleMode, options_.resolver);
+    const TResolvedFileName resolved =
+        ResolveFileName(stored, project_.tpDirectory, 0, false, options_.hooks);
     if (resolved.replaced) project_.tpSaved = false;
     *field = resolved.fileName;
   }
@@ -283,12 +279,8 @@ void TDataFileReader::ReadPointer(TPointerTable& table, TDLL& plugin) {
   std::string paramData = std::move(pointer.pnParamData);
   const TExtractResult extracted = ExtractPointerStrings(
       project_, table, plugin, pointer, pointer.pnReference, &keep, TExtractMode::Opening);
-  if (!extracted.problem.empty()) {
-    if (options_.consoleMode)
-      ConsoleWriteLn(extracted.problem);
-    else
-      ReportMessage(mkWarning, project_.tpFileName, -1, true, extracted.problem);
-  }
+  if (!extracted.problem.empty())
+    options_.hooks.Report(mkWarning, project_.tpFileName, extracted.problem, extracted.problem);
   pointer.pnParamData = std::move(paramData);
   const int32_t withText = std::min(stored, pointer.pnStrings.Count());
   for (int32_t i = keep.Count(); i < withText; ++i) pointer.pnStrings.ItemAt(i)->stNew.clear();

@@ -20,10 +20,7 @@ class TMemberSource {
 
 struct TDataFileReadOptions {
   bool dosFileNames = false;  ///< table and group names are in the system ANSI code page
-  bool consoleMode = false;   ///< report on the console, ask nothing
-  /// A group's plug-in missing from the current list is loaded from the Lib folder.
-  bool loadNamedPlugins = false;
-  TFileNameResolver* resolver = nullptr;  ///< interactive questions; nil answers no
+  TLoadHooks hooks = MessageListLoadHooks();  ///< reports and questions
 };
 
 /// Fills `project` (fresh, with tpDirectory, tpFileName and tpEmulator set) from a data file:

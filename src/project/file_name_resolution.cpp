@@ -26,8 +26,7 @@ std::u16string ExistingFile(const std::u16string& expanded, const std::u16string
 }  // namespace
 
 TResolvedFileName ResolveFileName(std::string_view stored, const std::u16string& folder,
-                                  uint32_t codePage, bool required, bool consoleMode,
-                                  TFileNameResolver* resolver) {
+                                  uint32_t codePage, bool required, const TLoadHooks& hooks) {
   TResolvedFileName result;
   std::u16string expanded;
   if (!stored.empty()) {
@@ -44,16 +43,12 @@ TResolvedFileName ResolveFileName(std::string_view stored, const std::u16string&
 
   result.report = stored.empty() ? std::u16string(u"File name is not specified.")
                                  : FormatW(u"File \"%s\" not found.", {expanded});
-  if (consoleMode) {
-    ConsoleWriteLn(result.report);
-    result.ok = !required;
-    return result;
-  }
-
+  hooks.Report(mkError, u"", result.report, u"");  // the window's question says it instead
   const std::u16string question = FormatMessageText(
       required ? msg::FileNotFoundMustBeLoaded : msg::FileNotFoundLoadConfirm, {expanded});
-  if (resolver && resolver->AskForReplacement(question, required)) {
-    if (const auto chosen = resolver->ChooseFile(expanded); chosen && !chosen->empty()) {
+  TFileNameResolver* questions = hooks.questions;
+  if (questions && questions->AskForReplacement(question, required)) {
+    if (const auto chosen = questions->ChooseFile(expanded); chosen && !chosen->empty()) {
       result.fileName = UsablePath(*chosen);
       if (result.fileName.empty()) result.fileName = *chosen;
       result.replaced = true;

@@ -116,8 +116,8 @@ void ReadEmulatorMember(TProject& project, TArchiveMembers& members) {
   if (!lines.Empty() && FileExists(lines[0])) project.tpEmulator = lines[0];
 }
 
-bool ReadArchive(TProject& project, const std::u16string& fileName, bool consoleMode,
-                 TFileNameResolver* resolver, size_t memberBudget) {
+bool ReadArchive(TProject& project, const std::u16string& fileName, const TLoadHooks& hooks,
+                 size_t memberBudget) {
   TZipReader zip;
   if (!zip.Open(ToFileSystemPath(fileName))) return false;
   SplitProjectFileName(project, fileName);
@@ -131,35 +131,29 @@ bool ReadArchive(TProject& project, const std::u16string& fileName, bool console
 
   const int32_t dataIndex = members.FindByExtension(u".tdt");
   if (dataIndex < 0) {
-    if (consoleMode)
-      ConsoleWriteLn(u"File *.tdt not found in project.");
-    else
-      ReportMessage(mkError, project.tpFileName, -1, true,
-                    FormatMessageText(msg::FileNotFoundInProject, {u"*.tdt"}));
+    hooks.Report(mkError, project.tpFileName, u"File *.tdt not found in project.",
+                 FormatMessageText(msg::FileNotFoundInProject, {u"*.tdt"}));
     return false;
   }
   const auto data = members.Extract(dataIndex);
   if (!data) return false;
   TDataFileReadOptions options;
   options.dosFileNames = settings.dosFileNames;
-  options.consoleMode = consoleMode;
-  // The console opens only the plug-ins its project names; the window has them all.
-  options.loadNamedPlugins = consoleMode;
-  options.resolver = resolver;
+  options.hooks = hooks;
   return ReadDataFile(project, *data, members, options);
 }
 
 }  // namespace
 
-bool ReadProjectArchive(TProject& project, const std::u16string& fileName, bool consoleMode,
-                        TFileNameResolver* resolver, size_t memberBudget) {
+bool ReadProjectArchive(TProject& project, const std::u16string& fileName, const TLoadHooks& hooks,
+                        size_t memberBudget) {
   bool ok = false;
   try {
-    ok = ReadArchive(project, fileName, consoleMode, resolver, memberBudget);
+    ok = ReadArchive(project, fileName, hooks, memberBudget);
   } catch (const std::exception&) {
     ok = false;
   }
-  if (!ok && consoleMode) ConsoleWriteLn(FormatW(u"Unable to load file '%s'.", {fileName}));
+  if (!ok) hooks.Report(mkError, fileName, FormatW(u"Unable to load file '%s'.", {fileName}), u"");
   if (!ok) ResetProject(project);
   return ok;
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/project.h"
-#include "project/file_name_resolution.h"
+#include "project/load_hooks.h"
 
 namespace trelvan {
 
@@ -19,11 +19,10 @@ inline constexpr size_t kMaxArchiveMemberSize = size_t{256} << 20;
 bool WriteProjectArchive(const TProject& project);
 
 /// Reads a project archive into a fresh project and sets tpDirectory and tpFileName from
-/// `fileName`. Problems are reported on the console in console mode; interactively `resolver`
-/// (may be nil) answers the questions about missing ROM files. On false the project has been
-/// reset to its defaults. `memberBudget` bounds the bytes inflated from all members together.
-bool ReadProjectArchive(TProject& project, const std::u16string& fileName, bool consoleMode,
-                        TFileNameResolver* resolver = nullptr,
+/// `fileName`. Problems are reported through `hooks`, whose questions are asked about missing
+/// ROM files. On false the project has been reset to its defaults. `memberBudget` bounds the
+/// bytes inflated from all members together.
+bool ReadProjectArchive(TProject& project, const std::u16string& fileName, const TLoadHooks& hooks,
                         size_t memberBudget = kMaxArchiveMemberSize);
 
 }  // namespace trelvan

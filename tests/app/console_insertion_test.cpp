@@ -670,8 +670,8 @@ TEST(GroupInsertion, ACancelledRunWritesNothing) {
     const TStandardPlugins plugins;
     test::RecordingSinks quiet;
     TProject project;
-    ASSERT_TRUE(
-        ReadProjectFile(project, FromUtf8((folder.path() / "demo.tpx").string()), false));
+    ASSERT_TRUE(ReadProjectFile(project, FromUtf8((folder.path() / "demo.tpx").string()),
+                                MessageListLoadHooks()));
     const std::string before = folder.ReadFile("demo_translated.rom");
     int asked = 0;
     TInsertRunListener listener;
@@ -703,7 +703,7 @@ TEST(ConsoleInsertionDemo, DemoInsertsEveryStringWherePointersAndListsLead) {
   const TStandardPlugins plugins;
   test::RecordingSinks quiet;
   TProject project;
-  ASSERT_TRUE(ReadProjectFile(project, FromUtf8(projectFile.string()), false));
+  ASSERT_TRUE(ReadProjectFile(project, FromUtf8(projectFile.string()), MessageListLoadHooks()));
   ASSERT_EQ(project.tpGroups.Count(), 2);
   const std::string source = folder.ReadFile("demo.rom");
   const std::string written = folder.ReadFile("demo_translated.rom");
@@ -755,7 +755,7 @@ TEST(ConsoleInsertionDemo, ItemsCutFromAListWithoutPointersAreNamedOneByOne) {
     const TStandardPlugins plugins;
     test::RecordingSinks quiet;
     TProject project;
-    ASSERT_TRUE(ReadProjectFile(project, FromUtf8(projectFile.string()), false));
+    ASSERT_TRUE(ReadProjectFile(project, FromUtf8(projectFile.string()), MessageListLoadHooks()));
     TGroup& items = *project.tpGroups.ItemAt(1);
     TPointerTable& list = *items.grPtrTables.First();
     list.ptPointers.First()->pnStrings.First()->stNew = std::u16string(400, u'A') + u"/FF";

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "project/file_name_resolution.h"
+#include "project/load_hooks.h"
 
 namespace trelvan::test {
 

@@ -27,8 +27,8 @@ std::vector<std::u16string> DemoDialogue() {
   if (ProgramCodePageList().empty()) FillCodePageList(ProgramCodePageList());
   LoadPlugins(NewCurrentPlugins());
   TProject project;
-  const bool read =
-      ReadProjectArchive(project, FromUtf8((folder.path() / "demo.tpx").string()), true);
+  const bool read = ReadProjectArchive(project, FromUtf8((folder.path() / "demo.tpx").string()),
+                                       ConsoleLoadHooks());
   ReleaseCurrentPlugins();
   SetPluginProgramFolder(previous);
   EXPECT_TRUE(read);
@@ -45,7 +45,8 @@ std::vector<std::u16string> DemoDialogue() {
   return dialogue;
 }
 
-std::u16string Lines(const std::vector<std::u16string>& strings, const std::vector<size_t>& picked) {
+std::u16string Lines(const std::vector<std::u16string>& strings,
+                     const std::vector<size_t>& picked) {
   std::u16string text;
   for (const size_t k : picked)
     if (k < strings.size()) text += strings[k] + u"\r\n";
@@ -73,9 +74,11 @@ TEST(OptimalDictionaryDemo, NeverSavesLessThanTheWordSearchRunToItsEnd) {
     int32_t slots;
   } cases[] = {
       // 21 strings on which a greedy choice saved 195 bytes against the search's 204.
-      {{574, 575, 581, 639, 641, 666, 668, 706, 707, 708, 709, 711, 733, 735, 740, 773, 774, 775,
-        777, 779, 896},
-       8, 2, 256},
+      {{574, 575, 581, 639, 641, 666, 668, 706, 707, 708, 709,
+        711, 733, 735, 740, 773, 774, 775, 777, 779, 896},
+       8,
+       2,
+       256},
       {All(dialogue), 8, 2, 256},
       {All(dialogue), 2, 2, 64},
       {All(dialogue), 4, 3, 64},

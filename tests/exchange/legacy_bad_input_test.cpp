@@ -227,13 +227,13 @@ TEST_F(LegacyBadInputTest, InteractiveModeAsksForMissingFilesAndWritesNothing) {
 
 TEST_F(LegacyBadInputTest, ProjectReaderRoutesTpjFilesInAnyCase) {
   folder.WriteFile("Upper.TPJ", folder.ReadFile("basic.tpj"));
-  EXPECT_TRUE(ReadProjectFile(project, PathOf("Upper.TPJ"), true));
+  EXPECT_TRUE(ReadProjectFile(project, PathOf("Upper.TPJ"), ConsoleLoadHooks()));
   EXPECT_EQ(project.tpGroups.Count(), 2);
   EXPECT_EQ(project.tpFileName, u"Upper.TPJ");
 
   ResetProject(project);
   folder.WriteFile("broken.tpj", "[TRELVANPROJECT]\n[INPUTROM] = game.bin\n[FOO]\n");
-  EXPECT_FALSE(ReadProjectFile(project, PathOf("broken.tpj"), true));
+  EXPECT_FALSE(ReadProjectFile(project, PathOf("broken.tpj"), ConsoleLoadHooks()));
   EXPECT_TRUE(project.tpGroups.Empty());
   EXPECT_NE(sinks.console.find(u"Invalid file format.\n"), std::u16string::npos);
 }

@@ -416,7 +416,7 @@ TEST_F(LegacyProjectTest, WorkingFolderIsNeverChanged) {
   ResetProject(project);
   std::filesystem::current_path(folder.path());
   const std::filesystem::path inside = std::filesystem::current_path();
-  const bool relativeOk = ImportLegacyProject(project, u"basic.tpj", true, nullptr, &failure);
+  const bool relativeOk = ImportLegacyProject(project, u"basic.tpj", ConsoleLoadHooks(), &failure);
   const std::filesystem::path after = std::filesystem::current_path();
   std::filesystem::current_path(before);
   ASSERT_TRUE(relativeOk) << ToUtf8(failure.text);

@@ -59,15 +59,16 @@ LegacyImportTest::~LegacyImportTest() {
   SetPluginProgramFolder(previousPluginFolder_);
 }
 
-bool LegacyImportTest::Import(std::string_view name, bool consoleMode,
-                              TFileNameResolver* resolver) {
-  return ImportLegacyProject(project, PathOf(name), consoleMode, resolver, &failure);
+bool LegacyImportTest::Import(std::string_view name, bool console, TFileNameResolver* resolver) {
+  return ImportLegacyProject(project, PathOf(name),
+                             console ? ConsoleLoadHooks() : MessageListLoadHooks(resolver),
+                             &failure);
 }
 
-bool LegacyImportTest::ImportText(std::string_view text, bool consoleMode,
+bool LegacyImportTest::ImportText(std::string_view text, bool console,
                                   TFileNameResolver* resolver) {
   folder.WriteFile("test.tpj", text);
-  return Import("test.tpj", consoleMode, resolver);
+  return Import("test.tpj", console, resolver);
 }
 
 std::u16string LegacyImportTest::PathOf(std::string_view name) const {

@@ -35,10 +35,9 @@ class LegacyImportTest : public ::testing::Test {
   ~LegacyImportTest() override;
 
   /// Imports a file of the folder.
-  bool Import(std::string_view name, bool consoleMode = true,
-              TFileNameResolver* resolver = nullptr);
+  bool Import(std::string_view name, bool console = true, TFileNameResolver* resolver = nullptr);
   /// Writes `text` as "test.tpj" and imports it.
-  bool ImportText(std::string_view text, bool consoleMode = true,
+  bool ImportText(std::string_view text, bool console = true,
                   TFileNameResolver* resolver = nullptr);
 
   std::u16string PathOf(std::string_view name) const;
@@ -56,6 +55,5 @@ class LegacyImportTest : public ::testing::Test {
  private:
   std::u16string previousPluginFolder_;
 };
-
 
 }  // namespace trelvan::test

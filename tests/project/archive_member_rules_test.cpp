@@ -33,7 +33,7 @@ class ArchiveMemberRulesTest : public testing::Test {
   bool Read(const std::vector<ZipEntry>& members, TProject& project,
             size_t budget = kMaxArchiveMemberSize) {
     const auto path = folder_.WriteFile("p.tpx", BuildZip(members, kComment));
-    return ReadProjectArchive(project, WidePath(path), true, nullptr, budget);
+    return ReadProjectArchive(project, WidePath(path), ConsoleLoadHooks(), budget);
   }
   /// The text of the first character of the loaded table.
   static std::u16string FirstCharText(const TProject& project) {

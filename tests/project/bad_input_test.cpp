@@ -24,7 +24,8 @@ class BadInputTest : public testing::Test {
   bool Read(const std::string& archive, bool console) {
     folder_.WriteFile("p.tpx", archive);
     TProject project;
-    const bool ok = ReadProjectFile(project, Path(), console);
+    const bool ok =
+        ReadProjectFile(project, Path(), console ? ConsoleLoadHooks() : MessageListLoadHooks());
     if (!ok) {
       EXPECT_EQ(project.tpTables.Count(), 0);
       EXPECT_EQ(project.tpGroups.Count(), 0);
@@ -43,7 +44,7 @@ TEST_F(BadInputTest, TheHandMadeProjectItselfLoads) {
   RecordingSinks sinks;
   folder_.WriteFile("p.tpx", HandMadeProject().Archive());
   TProject project;
-  ASSERT_TRUE(ReadProjectFile(project, Path(), true)) << ToUtf8(sinks.console);
+  ASSERT_TRUE(ReadProjectFile(project, Path(), ConsoleLoadHooks())) << ToUtf8(sinks.console);
   const TPointerTable& list = *project.tpGroups.First()->grPtrTables.First();
   ASSERT_EQ(list.ptPointers.Count(), 2);
   EXPECT_EQ(list.ptPointers.First()->pnStrings.First()->stNew, u"Hallo");
@@ -163,7 +164,7 @@ TEST_F(BadInputTest, EveryTruncationOfTheDataFileFailsCleanly) {
 TEST_F(BadInputTest, MissingFileFails) {
   RecordingSinks sinks;
   TProject project;
-  EXPECT_FALSE(ReadProjectFile(project, WidePath(folder_.path() / "none.tpx"), true));
+  EXPECT_FALSE(ReadProjectFile(project, WidePath(folder_.path() / "none.tpx"), ConsoleLoadHooks()));
   EXPECT_EQ(sinks.console,
             u"Unable to load file '" + WidePath(folder_.path() / "none.tpx") + u"'.\n");
 }
@@ -174,11 +175,11 @@ TEST_F(BadInputTest, FailedOpenLeavesNoProjectInTheList) {
   broken.plugin = "nosuch.tpl";
   folder_.WriteFile("p.tpx", broken.Archive());
   TProjects projects;
-  EXPECT_EQ(OpenProjectFile(projects, Path(), false), nullptr);
+  EXPECT_EQ(OpenProjectFile(projects, Path(), MessageListLoadHooks()), nullptr);
   EXPECT_EQ(projects.Count(), 0);
 
   folder_.WriteFile("p.tpx", HandMadeProject().Archive());
-  TProject* opened = OpenProjectFile(projects, Path(), false);
+  TProject* opened = OpenProjectFile(projects, Path(), MessageListLoadHooks());
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(projects.Count(), 1);
   EXPECT_EQ(projects.First(), opened);
@@ -189,7 +190,7 @@ TEST_F(BadInputTest, LegacyExtensionInAnyCaseGoesToTheImporter) {
   folder_.WriteFile("old.TpJ", HandMadeProject().Archive());
   RecordingSinks sinks;
   TProject project;
-  EXPECT_FALSE(ReadProjectFile(project, WidePath(folder_.path() / "old.TpJ"), true));
+  EXPECT_FALSE(ReadProjectFile(project, WidePath(folder_.path() / "old.TpJ"), ConsoleLoadHooks()));
   EXPECT_EQ(project.tpGroups.Count(), 0);
   EXPECT_EQ(sinks.console.find(u"Unable to load file"), std::u16string::npos)
       << "the archive reader's failure line is not written for legacy files";

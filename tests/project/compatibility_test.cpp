@@ -34,7 +34,7 @@ class CompatibilityTest : public testing::Test {
   std::u16string Open(const std::string& archive, bool console = false) {
     folder_.WriteFile("proj/old.tpx", archive);
     const std::u16string path = WidePath(folder_.path() / "proj" / "old.tpx");
-    ok_ = ReadProjectArchive(project_, path, console);
+    ok_ = ReadProjectArchive(project_, path, console ? ConsoleLoadHooks() : MessageListLoadHooks());
     return path;
   }
 
@@ -194,7 +194,8 @@ TEST_F(CompatibilityTest, CodePageWordSelectsTheCodePageAndTheFlagWord) {
     project.tpFlags = 1;
     folder_.WriteFile("proj/cp.tpx", BuildZip({{"cp.tdt", data.str()}},
                                               "\xEF\xBB\xBF[Project]\r\nDOS_FNames=0\r\n"));
-    ASSERT_TRUE(ReadProjectArchive(project, WidePath(folder_.path() / "proj" / "cp.tpx"), true))
+    ASSERT_TRUE(ReadProjectArchive(project, WidePath(folder_.path() / "proj" / "cp.tpx"),
+                                   ConsoleLoadHooks()))
         << c.word;
     EXPECT_EQ(project.GetCodePage(), c.codePage) << std::hex << c.word;
     EXPECT_EQ(project.tpFlags, c.flags) << std::hex << c.word;
@@ -230,7 +231,8 @@ TEST_F(CompatibilityTest, CommentDecidesNameCodePageAndEmulator) {
     TProject project;
     folder_.WriteFile("proj/c.tpx",
                       BuildZip({{c.memberName, "41=A\r\n"}, {"c.tdt", data}}, c.comment));
-    EXPECT_EQ(ReadProjectArchive(project, WidePath(folder_.path() / "proj" / "c.tpx"), false),
+    EXPECT_EQ(ReadProjectArchive(project, WidePath(folder_.path() / "proj" / "c.tpx"),
+                                 MessageListLoadHooks()),
               c.loads)
         << c.comment;
     if (c.loads) {

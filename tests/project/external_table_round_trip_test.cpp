@@ -58,7 +58,8 @@ TEST(ExternalTableRoundTrip, DetectedTableIsSavedAndReadBackWithTheSameEntries) 
     ASSERT_TRUE(WriteProjectArchive(original));
 
     TProject loaded;
-    ASSERT_TRUE(ReadProjectArchive(loaded, WidePath(folder.path() / "sample.tpx"), false));
+    ASSERT_TRUE(
+        ReadProjectArchive(loaded, WidePath(folder.path() / "sample.tpx"), MessageListLoadHooks()));
     const TTable* again = FindByName(loaded.tpTables, u"Imported");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(TableLines(*again), TableLines(table));

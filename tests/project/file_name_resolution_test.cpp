@@ -45,7 +45,7 @@ TEST_F(FileNameResolutionTest, FindsStoredNamesInEveryForm) {
   };
   for (const auto& c : cases) {
     const TResolvedFileName result =
-        ResolveFileName(c.stored, ProjectFolder(), c.codePage, true, true, nullptr);
+        ResolveFileName(c.stored, ProjectFolder(), c.codePage, true, ConsoleLoadHooks());
     EXPECT_TRUE(result.ok) << c.name;
     EXPECT_EQ(result.fileName, Under(c.expected)) << c.name;
     EXPECT_FALSE(result.replaced) << c.name;
@@ -67,7 +67,7 @@ TEST_F(FileNameResolutionTest, ConsoleReportsMissingFilesAndFailsOnlyRequiredOne
   for (const auto& c : cases) {
     RecordingSinks sinks;
     const TResolvedFileName result =
-        ResolveFileName(c.stored, ProjectFolder(), 0, c.required, true, nullptr);
+        ResolveFileName(c.stored, ProjectFolder(), 0, c.required, ConsoleLoadHooks());
     EXPECT_EQ(result.ok, !c.required);
     EXPECT_EQ(result.fileName, u"");
     EXPECT_EQ(sinks.console, c.line + u"\n");
@@ -80,7 +80,8 @@ TEST_F(FileNameResolutionTest, InteractiveQuestionsAndReplacement) {
     ScriptedResolver resolver;
     resolver.answer = true;
     resolver.chosen = Under("roms/game.rom");
-    const auto result = ResolveFileName("gone.rom", ProjectFolder(), 0, false, false, &resolver);
+    const auto result =
+        ResolveFileName("gone.rom", ProjectFolder(), 0, false, MessageListLoadHooks(&resolver));
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.replaced);
     EXPECT_EQ(result.fileName, Under("roms/game.rom"));
@@ -92,7 +93,8 @@ TEST_F(FileNameResolutionTest, InteractiveQuestionsAndReplacement) {
   }
   {
     ScriptedResolver resolver;  // answers Cancel
-    const auto result = ResolveFileName("gone.rom", ProjectFolder(), 0, true, false, &resolver);
+    const auto result =
+        ResolveFileName("gone.rom", ProjectFolder(), 0, true, MessageListLoadHooks(&resolver));
     EXPECT_FALSE(result.ok);
     ASSERT_EQ(resolver.questions.size(), 1u);
     EXPECT_EQ(resolver.questions[0],
@@ -103,11 +105,13 @@ TEST_F(FileNameResolutionTest, InteractiveQuestionsAndReplacement) {
   {
     ScriptedResolver resolver;  // OK, then the dialog is cancelled
     resolver.answer = true;
-    EXPECT_FALSE(ResolveFileName("gone.rom", ProjectFolder(), 0, true, false, &resolver).ok);
+    EXPECT_FALSE(
+        ResolveFileName("gone.rom", ProjectFolder(), 0, true, MessageListLoadHooks(&resolver)).ok);
     EXPECT_EQ(resolver.dialogStarts.size(), 1u);
   }
   // Without a window nothing is asked; an optional file is simply left empty.
-  const auto result = ResolveFileName("gone.rom", ProjectFolder(), 0, false, false, nullptr);
+  const auto result =
+      ResolveFileName("gone.rom", ProjectFolder(), 0, false, MessageListLoadHooks());
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.fileName, u"");
   EXPECT_EQ(sinks_.console, u"");
@@ -121,7 +125,7 @@ TEST_F(FileNameResolutionTest, ReplacedRomOnOpenMarksTheProjectModified) {
   resolver.answer = true;
   resolver.chosen = Under("elsewhere/moved.rom");
   TProject project;
-  ASSERT_TRUE(ReadProjectArchive(project, Under("proj/p.tpx"), false, &resolver));
+  ASSERT_TRUE(ReadProjectArchive(project, Under("proj/p.tpx"), MessageListLoadHooks(&resolver)));
   EXPECT_EQ(resolver.filters, std::vector<std::u16string>{u"Any files (*.*)|*.*"});
   EXPECT_EQ(project.tpSourceROM, Under("elsewhere/moved.rom"));
   EXPECT_FALSE(project.tpSaved);

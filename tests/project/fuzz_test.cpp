@@ -77,7 +77,7 @@ TEST(FuzzTest, MutatedDataFilesAreReadOrRefusedCleanly) {
     target.tpDirectory = WidePath(folder.path()) + u"/";
     target.tpFileName = u"p.tpx";
     TDataFileReadOptions options;
-    options.consoleMode = (i % 2) == 0;
+    options.hooks = (i % 2) == 0 ? ConsoleLoadHooks() : MessageListLoadHooks();
     accepted += ReadDataFile(target, Mutate(data, random), source, options);
     EXPECT_TRUE(target.tpROM.empty()) << i;
   }
@@ -96,7 +96,8 @@ TEST(FuzzTest, MutatedArchivesAreReadOrRefusedCleanly) {
   for (int i = 0; i < 1500; ++i) {
     folder.WriteFile("p.tpx", Mutate(archive, random));
     TProject target;
-    if (!ReadProjectArchive(target, WidePath(folder.path() / "p.tpx"), (i % 2) == 0)) {
+    if (!ReadProjectArchive(target, WidePath(folder.path() / "p.tpx"),
+                            (i % 2) == 0 ? ConsoleLoadHooks() : MessageListLoadHooks())) {
       EXPECT_EQ(target.tpGroups.Count(), 0) << i;
       EXPECT_EQ(target.tpTables.Count(), 0) << i;
     }

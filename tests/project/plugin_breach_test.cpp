@@ -66,7 +66,7 @@ TEST_F(PluginBreachOpening, UnreadablePointerIsReportedAndKeepsItsTranslationThr
       RecordingSinks sinks;
       const EnvironmentScope breach("TRELVAN_TEST_PLUGIN_MODE", mode);
       TProject project;
-      ASSERT_TRUE(ReadProjectFile(project, Path(), true));
+      ASSERT_TRUE(ReadProjectFile(project, Path(), ConsoleLoadHooks()));
       EXPECT_EQ(sinks.console, report + u"\n");
       EXPECT_TRUE(sinks.messages.empty());
       EXPECT_EQ(project.tpUnreadPointers, 1);
@@ -75,7 +75,7 @@ TEST_F(PluginBreachOpening, UnreadablePointerIsReportedAndKeepsItsTranslationThr
       RecordingSinks sinks;
       const EnvironmentScope breach("TRELVAN_TEST_PLUGIN_MODE", mode);
       TProject project;
-      ASSERT_TRUE(ReadProjectFile(project, Path(), false));
+      ASSERT_TRUE(ReadProjectFile(project, Path(), MessageListLoadHooks()));
       EXPECT_EQ(sinks.console, u"");
       ASSERT_EQ(sinks.messages.size(), 1u);
       EXPECT_EQ(sinks.messages[0].kind, mkWarning);
@@ -93,7 +93,7 @@ TEST_F(PluginBreachOpening, UnreadablePointerIsReportedAndKeepsItsTranslationThr
     // Read again by a plug-in that behaves: the translation survived the save.
     RecordingSinks sinks;
     TProject project;
-    ASSERT_TRUE(ReadProjectFile(project, Path(), false));
+    ASSERT_TRUE(ReadProjectFile(project, Path(), MessageListLoadHooks()));
     EXPECT_TRUE(sinks.messages.empty());
     EXPECT_EQ(project.tpUnreadPointers, 0);
     EXPECT_EQ(Last(project).pnStrings.First()->stOriginal, "!C\xFF\xFF");
@@ -106,7 +106,7 @@ TEST_F(PluginBreachOpening, FailingSetVariablesIsReportedForEveryPointer) {
   RecordingSinks sinks;
   const EnvironmentScope breach("TRELVAN_TEST_PLUGIN_MODE", "set-variables-throw");
   TProject project;
-  ASSERT_TRUE(ReadProjectFile(project, Path(), false));
+  ASSERT_TRUE(ReadProjectFile(project, Path(), MessageListLoadHooks()));
   ASSERT_EQ(sinks.messages.size(), 3u);
   EXPECT_EQ(sinks.messages[0].text,
             u"Plugin 'breach.tpl' gave no strings for the entry at $10 of 'Records' (text at "
@@ -142,12 +142,12 @@ TEST_F(PluginBreachOpening, RefusedLibraryIsReportedWithItsReason) {
     {
       RecordingSinks sinks;
       TProject project;
-      EXPECT_FALSE(ReadProjectFile(project, Path(), true));
+      EXPECT_FALSE(ReadProjectFile(project, Path(), ConsoleLoadHooks()));
       EXPECT_EQ(sinks.console, c.console + u"\nUnable to load file '" + Path() + u"'.\n");
     }
     RecordingSinks sinks;
     TProject project;
-    EXPECT_FALSE(ReadProjectFile(project, Path(), false));
+    EXPECT_FALSE(ReadProjectFile(project, Path(), MessageListLoadHooks()));
     ASSERT_EQ(sinks.messages.size(), 1u);
     EXPECT_EQ(sinks.messages[0].kind, mkError);
     EXPECT_EQ(sinks.messages[0].text, c.message);

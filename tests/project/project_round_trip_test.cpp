@@ -29,7 +29,8 @@ TEST_P(ProjectRoundTripTest, WrittenProjectReadsBackTheSame) {
   ASSERT_TRUE(WriteProjectArchive(original));
 
   TProject loaded;
-  ASSERT_TRUE(ReadProjectArchive(loaded, WidePath(folder_.path() / "sample.tpx"), false));
+  ASSERT_TRUE(
+      ReadProjectArchive(loaded, WidePath(folder_.path() / "sample.tpx"), MessageListLoadHooks()));
   EXPECT_TRUE(sinks_.messages.empty());
   EXPECT_TRUE(loaded.tpHasFile);
   EXPECT_TRUE(loaded.tpSaved);
@@ -101,7 +102,8 @@ TEST(ProjectArchiveTest, StringsOfThePluginBeyondTheStoredCountGetDecodedOrigina
   ASSERT_TRUE(WriteProjectArchive(project));
 
   TProject loaded;
-  ASSERT_TRUE(ReadProjectArchive(loaded, WidePath(folder.path() / "sample.tpx"), false));
+  ASSERT_TRUE(
+      ReadProjectArchive(loaded, WidePath(folder.path() / "sample.tpx"), MessageListLoadHooks()));
   const TPointer& loadedRun = *loaded.tpGroups.ItemAt(1)->grPtrTables.First()->ptPointers.First();
   ASSERT_EQ(loadedRun.pnStrings.Count(), 3);
   EXPECT_EQ(loadedRun.pnStrings.ItemAt(0)->stNew, u"first");
@@ -125,7 +127,8 @@ TEST(ProjectArchiveTest, MissingSourceRomMarksEveryTableNotInSourceAndKeepsTrans
   ASSERT_TRUE(WriteProjectArchive(project));
 
   TProject loaded;
-  ASSERT_TRUE(ReadProjectArchive(loaded, WidePath(folder.path() / "sample.tpx"), true));
+  ASSERT_TRUE(
+      ReadProjectArchive(loaded, WidePath(folder.path() / "sample.tpx"), ConsoleLoadHooks()));
   EXPECT_EQ(loaded.tpSourceROM, u"");
   EXPECT_NE(
       sinks.console.find(u"File \"" + WidePath(folder.path() / "game.rom") + u"\" not found.\n"),

@@ -97,7 +97,7 @@ class InsertionWindowTest : public WindowTest {
 
 TEST_F(InsertionWindowTest, InsertAllWritesTheSameRomAsTheConsoleRun) {
   TProject copy;
-  ASSERT_TRUE(ReadProjectFile(copy, FromUtf8(Demo().toStdString()), true));
+  ASSERT_TRUE(ReadProjectFile(copy, FromUtf8(Demo().toStdString()), ConsoleLoadHooks()));
   const fs::path consoleRom = folder_.path() / "console.rom";
   fs::copy_file(folder_.path() / "demo_translated.rom", consoleRom);
   copy.tpDestinationROM = FromUtf8(consoleRom.string());

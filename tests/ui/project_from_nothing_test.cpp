@@ -30,7 +30,8 @@ TEST_F(FirstSessionTest, ProjectBuiltFromNothingInsertsItsTranslations) {
   // What the demo project knows about its ROM: where the dialogue pointers lie, their form and
   // the free space the text may use.
   TProject demo;
-  ASSERT_TRUE(ReadProjectFile(demo, FromUtf8((folder_.path() / "demo.tpx").string()), true));
+  ASSERT_TRUE(
+      ReadProjectFile(demo, FromUtf8((folder_.path() / "demo.tpx").string()), ConsoleLoadHooks()));
   const TGroup& demoGroup = *demo.tpGroups.First();
   const TPointerTable& demoList = *demoGroup.grPtrTables.First();
   const TBlock& demoRange = *demoGroup.grBlocks.First();

@@ -230,7 +230,8 @@ TEST_F(TranslationPanesTest, TypedTranslationSavedWithCtrlSIsThereWhenReopened) 
   EXPECT_TRUE(Project().tpSaved);
 
   TProject reopened;
-  ASSERT_TRUE(ReadProjectFile(reopened, FromUtf8((folder_.path() / "demo.tpx").string()), true));
+  ASSERT_TRUE(ReadProjectFile(reopened, FromUtf8((folder_.path() / "demo.tpx").string()),
+                              ConsoleLoadHooks()));
   const TString* first =
       reopened.tpGroups.First()->grPtrTables.First()->ptPointers.First()->pnStrings.First();
   EXPECT_EQ(first->stNew, u"Saved text");

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "project/file_name_resolution.h"
+#include "project/load_hooks.h"
 
 namespace trelvan::ui {
 

@@ -74,7 +74,7 @@ void TMainForm::OpenFiles(const QStringList& files) {
     } else {
       project = workspace_.Projects().Add();
     }
-    if (!ReadProjectFile(*project, fileName, false, fileNameQuestions_.get())) {
+    if (!ReadProjectFile(*project, fileName, MessageListLoadHooks(fileNameQuestions_.get()))) {
       ReportMessage(mkError, {}, -1, files.size() > 1, FormatMessage(msg::LoadFileError, fileName));
       ReleaseProject(project);
       RefreshProjectTabs(projectTabs_->currentIndex());
