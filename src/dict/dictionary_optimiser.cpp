@@ -16,27 +16,26 @@ TOptimiser::TOptimiser(const TOptimiserText& shared)
   std::vector<THeapEntry> bounds;
   for (size_t index = 0; index < shared.groups.size(); ++index) {
     const TRepeatGroup& group = shared.groups[index];
-    const int64_t gain =
-        int64_t{group.Count()} * (group.length - shared.codeBytes) - group.length;
+    const int64_t gain = int64_t{group.Count()} * (group.length - shared.codeBytes) - group.length;
     if (gain > 0) bounds.push_back({gain, group.first, index});
   }
   heap_ = std::priority_queue<THeapEntry>(std::less<THeapEntry>(), std::move(bounds));
 }
 
 std::vector<TDictWord> TOptimiser::Run(int32_t slots, const std::vector<TDictWord>& seed,
-                                       const std::function<void()>& wordFound) {
+                                       const std::function<bool()>& took) {
   std::vector<TDictWord> words;
   for (const TDictWord& word : seed) {
     if (static_cast<int32_t>(words.size()) >= slots) break;
     const TPlaces places = Places(shared_.index.Places(word.Str), word.Str.size());
     if (places.saved <= static_cast<int64_t>(word.Str.size())) continue;
-    Take(word.Str, places, words, wordFound);
+    if (!Take(word.Str, places, words, took)) return words;
   }
   while (static_cast<int32_t>(words.size()) < slots) {
     std::u16string_view word;
     TPlaces places;
     if (!Choose(word, places)) break;
-    Take(word, places, words, wordFound);
+    if (!Take(word, places, words, took)) break;
   }
   return words;
 }
@@ -80,8 +79,8 @@ bool TOptimiser::Choose(std::u16string_view& word, TPlaces& places) {
   return false;
 }
 
-void TOptimiser::Take(std::u16string_view word, const TPlaces& places,
-                      std::vector<TDictWord>& words, const std::function<void()>& wordFound) {
+bool TOptimiser::Take(std::u16string_view word, const TPlaces& places,
+                      std::vector<TDictWord>& words, const std::function<bool()>& took) {
   words.push_back({std::u16string(word), static_cast<int32_t>(places.at.size())});
   for (const int32_t place : places.at) {
     const auto at = static_cast<size_t>(place);
@@ -89,7 +88,7 @@ void TOptimiser::Take(std::u16string_view word, const TPlaces& places,
     std::fill_n(cut_.begin() + static_cast<std::ptrdiff_t>(at) + 1, word.size() - 1, 0);
     cost_[at] = shared_.codeBytes;
   }
-  if (wordFound) wordFound();
+  return !took || took();
 }
 
 }  // namespace trelvan

@@ -34,8 +34,9 @@ class TOptimiser final {
 
   /// The words of `seed` that still save something once substituted (in its order, the first
   /// `slots` at most), then the chosen ones. Each word's Count is the places it replaced.
+  /// `took` is called after each word taken (may be empty); false ends the run there.
   std::vector<TDictWord> Run(int32_t slots, const std::vector<TDictWord>& seed,
-                             const std::function<void()>& wordFound);
+                             const std::function<bool()>& took);
 
  private:
   struct THeapEntry {
@@ -60,8 +61,9 @@ class TOptimiser final {
   }
   TPlaces Places(std::span<const int32_t> all, size_t length) const;
   bool Choose(std::u16string_view& word, TPlaces& places);
-  void Take(std::u16string_view word, const TPlaces& places, std::vector<TDictWord>& words,
-            const std::function<void()>& wordFound);
+  /// Substitutes the word at its places; what `took` answers.
+  bool Take(std::u16string_view word, const TPlaces& places, std::vector<TDictWord>& words,
+            const std::function<bool()>& took);
 
   const TOptimiserText& shared_;
   std::vector<int32_t> cost_;  ///< of the piece that starts at each unit; 0 inside a piece

@@ -17,10 +17,12 @@ namespace trelvan {
 /// again. The answer is that or the word search's dictionary (run to its end, words of at most
 /// 64 characters), whichever saves more (MeasureDictionary, its own words paid for); no word in
 /// it saves nothing. Each word's Count is the number of places it replaced (for the word
-/// search's, the places it found). `wordFound` hears the number of words chosen so far in all.
+/// search's, the places it found). `wordFound` hears the number of words chosen so far in all;
+/// `cancelled` is asked after each word, and a build it ends gives no words.
 /// No word starts or ends inside a surrogate pair or holds a lone surrogate.
 std::vector<TDictWord> BuildOptimalDictionary(std::u16string_view text, int32_t maxWordLen,
                                               int32_t threshold, int32_t slots,
-                                              const std::function<void(int32_t)>& wordFound = {});
+                                              const std::function<void(int32_t)>& wordFound = {},
+                                              const std::function<bool()>& cancelled = {});
 
 }  // namespace trelvan

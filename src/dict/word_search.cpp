@@ -83,6 +83,7 @@ std::vector<TDictWord> SearchWords(std::u16string text, int32_t maxWordLen, int3
     if (callbacks.wordFound) callbacks.wordFound(found);
     // Asked at that exact count only: after "go on" the search runs to the end.
     if (found == slots && callbacks.stopAtSlots && callbacks.stopAtSlots()) break;
+    if (callbacks.cancelled && callbacks.cancelled()) break;
   }
   return words;
 }

@@ -57,6 +57,8 @@ struct TWordSearchCallbacks {
   std::function<void(int32_t found)> wordFound;
   /// Asked once, when the number found equals the slots: true ends the search.
   std::function<bool()> stopAtSlots;
+  /// Asked after each word: true ends the search with the words found so far.
+  std::function<bool()> cancelled;
   TWordSearchProgress progress;
 };
 

@@ -78,18 +78,18 @@ std::u16string Prose(const std::vector<std::u16string>& sentences) {
 
 // Kinds of game text: prose in three languages, menu lines that repeat whole, one-letter noise.
 std::vector<std::u16string> SampleTexts() {
-  const std::u16string english = Prose(
-      {u"The king is waiting for you in the castle.", u"You found the key of the tower!",
-       u"Do you want to save your game?", u"The door is locked. You need the key.",
-       u"Welcome to the town of Arlen, traveller.", u"There is nothing here for you."});
-  const std::u16string russian = Prose(
-      {u"Король ждёт тебя в замке.", u"Ты нашёл ключ от башни!", u"Хочешь сохранить игру?",
-       u"Дверь заперта. Нужен ключ.", u"Добро пожаловать в город Арлен, путник.",
-       u"Здесь для тебя ничего нет."});
-  const std::u16string japanese = Prose(
-      {u"王様が城であなたを待っています。", u"塔の鍵を見つけた！", u"ゲームをセーブしますか？",
-       u"扉には鍵がかかっている。鍵が必要だ。", u"アーレンの町へようこそ、旅の方。",
-       u"ここにはあなたのためのものは何もない。"});
+  const std::u16string english =
+      Prose({u"The king is waiting for you in the castle.", u"You found the key of the tower!",
+             u"Do you want to save your game?", u"The door is locked. You need the key.",
+             u"Welcome to the town of Arlen, traveller.", u"There is nothing here for you."});
+  const std::u16string russian =
+      Prose({u"Король ждёт тебя в замке.", u"Ты нашёл ключ от башни!", u"Хочешь сохранить игру?",
+             u"Дверь заперта. Нужен ключ.", u"Добро пожаловать в город Арлен, путник.",
+             u"Здесь для тебя ничего нет."});
+  const std::u16string japanese =
+      Prose({u"王様が城であなたを待っています。", u"塔の鍵を見つけた！",
+             u"ゲームをセーブしますか？", u"扉には鍵がかかっている。鍵が必要だ。",
+             u"アーレンの町へようこそ、旅の方。", u"ここにはあなたのためのものは何もない。"});
   std::u16string menus;
   for (int i = 0; i < 40; ++i)
     menus += std::u16string(u"Potion x") + static_cast<char16_t>(u'0' + i % 10) +
@@ -118,7 +118,8 @@ void ExpectSavesAtLeastTheSearchToTheEnd(const std::u16string& text, const TDict
                                   << ", slots " << o.slots);
   const std::vector<TDictWord> optimal =
       BuildOptimalDictionary(text, o.maxLen, o.threshold, o.slots);
-  const int64_t saved = MeasureDictionary(Gathered(text), optimal, o.slots, o.threshold - 1).Saved();
+  const int64_t saved =
+      MeasureDictionary(Gathered(text), optimal, o.slots, o.threshold - 1).Saved();
   EXPECT_GE(saved, SearchedToTheEndSaves(text, o));
   EXPECT_GT(saved, 0);
   EXPECT_LE(optimal.size(), static_cast<size_t>(o.slots));
@@ -148,6 +149,22 @@ TEST(OptimalDictionary, CountsEachSubstitutedPlaceOnce) {
   EXPECT_EQ(again.front().Count, 3);
   EXPECT_TRUE(BuildOptimalDictionary(u"AAAAAA", 0, 2, 4).empty());
   EXPECT_TRUE(BuildOptimalDictionary(u"AAAAAA", 2, 2, 0).empty());
+}
+
+TEST(OptimalDictionary, ACancelledBuildGivesNoWords) {
+  const std::u16string text = u"the cat the cat the dog the dog a bird a bird";
+  ASSERT_FALSE(BuildOptimalDictionary(text, 8, 2, 8).empty());
+  int32_t heard = 0;
+  int32_t asked = 0;
+  const auto words = BuildOptimalDictionary(
+      text, 8, 2, 8, [&](int32_t found) { heard = found; },
+      [&] {
+        ++asked;
+        return heard >= 1;
+      });
+  EXPECT_TRUE(words.empty());
+  EXPECT_EQ(heard, 1);  // the run stopped at the first word it took
+  EXPECT_GE(asked, 1);
 }
 
 TEST(OptimalDictionary, KeepsWordsToSixtyFourCharactersWhateverTheMaximalLength) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "dict/dict_test_project.h"
 #include "dict/dictionary_codes.h"
 #include "dict/dictionary_text.h"
 #include "dict/dictionary_words.h"
-#include "dict/dict_test_project.h"
 
 namespace trelvan {
 namespace {
@@ -118,6 +118,16 @@ TEST(WordSearch, AsksOnceAtTheSlotCount) {
   }
 }
 
+TEST(WordSearch, CancelEndsTheSearchAfterTheWordInHand) {
+  const std::u16string text = u"AAA\r\nBBB\r\nCCC\r\nDDD\r\nEEE\r\n";
+  int32_t lastFound = 0;
+  TWordSearchCallbacks callbacks;
+  callbacks.wordFound = [&](int32_t found) { lastFound = found; };
+  callbacks.cancelled = [&] { return lastFound >= 2; };
+  const auto words = SearchWords(text, 3, 3, 0, callbacks);
+  EXPECT_EQ(Flatten(words), (Words{{u"AAA", 1}, {u"BBB", 1}}));
+}
+
 TEST(WordSearch, OrdersByWeightKeepingTheFoundOrderForTies) {
   std::vector<TDictWord> words = {{u"AB", 2}, {u"ABCD", 3}, {u"XY", 2}, {u"ABCDEF", 1}};
   OrderByWeight(words);
@@ -132,7 +142,7 @@ TEST(DictionaryText, BlanksCodeEscapesOnly) {
   } cases[] = {
       {u"Cost/05", u"Cost\t\t\t", 1},
       {u"and/or", u"and/or", 0},
-      {u"ab/4", u"ab/4", 0},   // a slash and one more character stay
+      {u"ab/4", u"ab/4", 0},    // a slash and one more character stay
       {u"x/0G/", u"x/0G/", 0},  // G is no hexadecimal digit
       {u"//ff/A0", u"/\t\t\t\t\t\t", 2},
   };
@@ -151,7 +161,8 @@ TEST(DictionaryText, GathersOnlyTheLinkedListsAsLines) {
   EXPECT_EQ(gathered.text, u"Cost\t\t\t\r\nand/or\r\n");
   EXPECT_EQ(gathered.escapes, 1);
   // Only "Cost" can yield a word; the slash of and/or is an ordinary character.
-  EXPECT_EQ(Flatten(SearchWords(gathered.text, 4, 2, 0)), (Words{{u"Cost", 1}, {u"and/", 1}, {u"or", 1}}));
+  EXPECT_EQ(Flatten(SearchWords(gathered.text, 4, 2, 0)),
+            (Words{{u"Cost", 1}, {u"and/", 1}, {u"or", 1}}));
 }
 
 TEST(DictionaryWords, WritesWordsWithTheTerminatorSuffixIntoTheSlots) {

@@ -1,6 +1,8 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <functional>
@@ -11,6 +13,7 @@
 #include "ui/dialogs/dictionary_dialog.h"
 #include "ui/dialogs/progress_dialog.h"
 #include "ui/dialogs/words_dialog.h"
+#include "ui/main_window/message_area.h"
 #include "window_test_fixture.h"
 
 namespace trelvan::ui::test {
@@ -113,6 +116,37 @@ TEST_F(DictionaryWindowTest, CancelWritesNothing) {
   form_->Execute(C::MenuProjectGroupDictGenerate);
   EXPECT_EQ(words.Shown(), 1);
   EXPECT_EQ(Slots(), std::vector<std::u16string>(kSlots));
+}
+
+TEST_F(DictionaryWindowTest, CancelDuringTheSearchShowsNoWordsAndWritesNothing) {
+  // The question at the slot count comes while the search runs: Cancel there, then go on.
+  bool cancelShown = false;
+  const TMessageBoxAnswerer fixture = SetMessageBoxAnswerer([&](TLocMessageForm& box) {
+    boxes_.push_back(box.Message()->text());
+    auto* progress = form_->findChild<TMyProgressDialog*>();
+    if (!progress) return int32_t{mrNo};
+    cancelShown = progress->CancelButton()->isVisibleTo(progress);
+    progress->CancelButton()->click();
+    return int32_t{mrNo};
+  });
+  TWhenShown<TWordsDialog> words([](TWordsDialog& dialog) { dialog.accept(); });
+  form_->Execute(C::MenuProjectGroupDictGenerate);
+  SetMessageBoxAnswerer(fixture);
+
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_TRUE(cancelShown);
+  EXPECT_EQ(words.Shown(), 0);
+  EXPECT_EQ(Slots(), std::vector<std::u16string>(kSlots));
+  EXPECT_TRUE(Project().tpSaved);
+  EXPECT_TRUE(form_->isEnabled());
+  EXPECT_TRUE(form_->MessageArea()->toPlainText().contains(QStringLiteral("cancelled")));
+
+  // The next run is not cancelled by the last one's request.
+  answer_ = mrYes;
+  TWhenShown<TWordsDialog> again([](TWordsDialog& dialog) { dialog.accept(); });
+  form_->Execute(C::MenuProjectGroupDictGenerate);
+  EXPECT_EQ(words.Shown() + again.Shown(), 1);
+  EXPECT_NE(Slots(), std::vector<std::u16string>(kSlots));
 }
 
 TEST_F(DictionaryWindowTest, OptimisedWordsSaveAtLeastAsMuchAndGoIntoTheTable) {

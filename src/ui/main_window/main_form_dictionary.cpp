@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QModelIndex>
+#include <QScopeGuard>
 #include <QStringList>
 #include <vector>
 
@@ -16,12 +17,15 @@
 #include "dict/word_search.h"
 #include "loc/message_table.h"
 #include "support/format.h"
+#include "support/sinks.h"
 #include "ui/dialogs/dictionary_dialog.h"
 #include "ui/dialogs/progress_dialog.h"
+#include "ui/dialogs/word_search_relay.h"
 #include "ui/dialogs/words_dialog.h"
 #include "ui/main_window/main_form.h"
 #include "ui/main_window/message_area.h"
 #include "ui/models/project_tree_model.h"
+#include "ui/support/background_run.h"
 #include "ui/support/localized_text.h"
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
@@ -156,50 +160,62 @@ void TMainForm::GenerateDictionary(bool optimal) {
   auto* progress = findChild<TMyProgressDialog*>();
   if (!progress) progress = new TMyProgressDialog(settings_.insertProgressAutoClose, this);
   progress->SetFormToEnable(this);
-  progress->Prepare(false, {}, 0);
+  progress->Prepare(false, {}, 0, false);
   progress->ProjectLabel()->show();
-  progress->ProjectLabel()->setText(ToQString(FormatW(GetMessageText(msg::WordsFound), {0})));
   progress->GroupStarted(Message(msg::WordSearching), static_cast<int>(run.gathered.text.size()));
   progress->PtrTableStarted(Message(msg::SameWordsSearching),
                             static_cast<int>(run.gathered.text.size()));
-  const auto wordFound = [progress](int32_t found) {
-    progress->ShowWhenHidden();
-    progress->ProjectLabel()->setText(ToQString(FormatW(GetMessageText(msg::WordsFound), {found})));
-    progress->SetProjectProgress(found);
-  };
+
+  // The search runs on a worker thread while this one shows its progress and takes Cancel.
+  TWordSearchRelay relay;
+  const QMetaObject::Connection cancel =
+      connect(progress, &TMyProgressDialog::cancelRequested, this, [&relay] { relay.Cancel(); });
+  const auto disconnectCancel = qScopeGuard([cancel] { QObject::disconnect(cancel); });
+  TWordSearchCallbacks callbacks = relay.Callbacks();
+  if (optimal) {
+    // For the comparison the search stops at the slot count, as a quick answer would.
+    callbacks.wordFound = {};
+    callbacks.stopAtSlots = [] { return true; };
+  } else {
+    callbacks.stopAtSlots = [this] {
+      bool stop = false;
+      QMetaObject::invokeMethod(
+          this,
+          [&stop] {
+            stop = LocMessageDlg(Message(msg::MaxWordsStopConfirm), mtConfirmation,
+                                 kButtonsYesNo) == mrYes;
+          },
+          Qt::BlockingQueuedConnection);
+      return stop;
+    };
+  }
 
   std::vector<TDictWord> searched;
   std::vector<TDictWord> optimised;
-  setEnabled(false);  // the progress updates let events through; nothing may change the project
+  setEnabled(false);  // nothing may change the project while the worker reads it
   progress->setEnabled(true);
+  progress->StartRun();
   {
     const TProgressGuard guard(*progress, *this);
-    TWordSearchCallbacks callbacks;
-    callbacks.progress.chunkTaken = [progress](int32_t position, int32_t) {
-      progress->ShowWhenHidden();
-      progress->SetGroupProgress(position);
-    };
-    callbacks.progress.sameWords = [progress](int32_t position, int32_t) {
-      progress->SetPtrTableProgress(position);
-    };
-    if (optimal) {
-      // For the comparison the search stops at the slot count, as a quick answer would.
-      callbacks.stopAtSlots = [] { return true; };
-      optimised = BuildOptimalDictionary(run.gathered.text, run.maxWordLen, run.threshold,
-                                         run.slotCount, wordFound);
-    } else {
-      callbacks.wordFound = wordFound;
-      callbacks.stopAtSlots = [] {
-        return LocMessageDlg(Message(msg::MaxWordsStopConfirm), mtConfirmation, kButtonsYesNo) ==
-               mrYes;
-      };
-    }
-    searched =
-        SearchWords(run.gathered.text, run.maxWordLen, run.threshold, run.slotCount, callbacks);
-    OrderByWeight(searched);
-    if (!optimal)
-      optimised =
-          BuildOptimalDictionary(run.gathered.text, run.maxWordLen, run.threshold, run.slotCount);
+    RunInBackground(
+        [&] {
+          if (optimal)
+            optimised = BuildOptimalDictionary(run.gathered.text, run.maxWordLen, run.threshold,
+                                               run.slotCount, relay.WordFound(), relay.Cancelled());
+          searched = SearchWords(run.gathered.text, run.maxWordLen, run.threshold, run.slotCount,
+                                 callbacks);
+          OrderByWeight(searched);
+          if (!optimal)
+            optimised = BuildOptimalDictionary(run.gathered.text, run.maxWordLen, run.threshold,
+                                               run.slotCount, {}, relay.Cancelled());
+        },
+        [&] { relay.ShowIn(*progress); }, kProgressTickMs);
+  }
+  if (relay.WasCancelled()) {
+    ReportMessage(mkInformation, {}, -1, true,
+                  LocalizedText(u"DictionaryCancelled",
+                                u"The dictionary search was cancelled; nothing was changed."));
+    return;
   }
 
   const int32_t codeBytes = run.threshold - 1;

@@ -41,8 +41,6 @@ class THooksGuard final {
   TInsertionHooks previous_;
 };
 
-constexpr int kProgressTickMs = 50;
-
 }  // namespace
 
 void TMainForm::InsertText(bool allGroups) {
