@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "app/text_search.h"
 #include "common/large_project.h"
+#include "frontend/text_search.h"
 #include "model/project.h"
 #include "plugins/plugin_host.h"
 #include "project/project_archive.h"

@@ -14,10 +14,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/command_rules.h"
 #include "app/console_insertion.h"
 #include "common/large_project.h"
 #include "exchange/project_file.h"
+#include "frontend/command_rules.h"
 #include "plugins/plugin_host.h"
 #include "ui/dialogs/insert_result_dialog.h"
 #include "ui/dialogs/progress_dialog.h"

@@ -1,7 +1,7 @@
 // The window settings file.
 #include <cstdlib>
 
-#include "app/window_settings.h"
+#include "frontend/window_settings.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

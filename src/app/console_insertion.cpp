@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "app/console_hooks.h"
-#include "app/group_insertion.h"
 #include "exchange/project_file.h"
 #include "exchange/project_patch.h"
 #include "insert/insert_engine.h"
+#include "jobs/group_insertion.h"
+#include "jobs/insert_report_lines.h"
 #include "plugins/plugin_host.h"
 #include "support/code_pages.h"
 #include "support/format.h"

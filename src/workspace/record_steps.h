@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/project.h"
+#include "model/taken_range.h"
 #include "support/record_list.h"
 #include "workspace/edit_command.h"
 
@@ -163,14 +164,6 @@ std::unique_ptr<TEditCommand> AppendedPointers(std::u16string caption, TPointerT
 /// Entries appended to a chain of `table`; the table's lookup follows Undo and Redo.
 std::unique_ptr<TEditCommand> AppendedTableEntries(std::u16string caption, TTable& table,
                                                    TTableItems& chain, int32_t kept);
-
-/// A range an edit took out of its group (the insertion drops those outside the image), held
-/// so that a step can put it back at `index`, its place before anything was taken out.
-struct TTakenRange {
-  TGroup* group = nullptr;
-  int32_t index = 0;
-  std::unique_ptr<TBlock> block;
-};
 
 /// The step for an edit that took `ranges` out (in list order): Undo puts them back, Redo takes
 /// them out again. Without ranges it changes nothing and only marks the edit in the history.

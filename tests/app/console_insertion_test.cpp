@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/console_hooks.h"
-#include "app/group_insertion.h"
 #include "common/demo_project.h"
 #include "common/recording_sinks.h"
 #include "common/run_program.h"
@@ -20,6 +19,8 @@
 #include "exchange/ips_patch.h"
 #include "exchange/patch_file.h"
 #include "exchange/project_file.h"
+#include "jobs/group_insertion.h"
+#include "jobs/insert_report_lines.h"
 #include "model/project.h"
 #include "plugins/plugin_host.h"
 #include "project/project_archive.h"

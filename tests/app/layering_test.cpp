@@ -10,9 +10,9 @@ namespace trelvan {
 namespace {
 
 // Bottom to top: a folder may include only itself and the folders before it.
-const std::vector<std::string> kLayers = {"support",   "loc",    "tables",  "plugins", "model",
-                                          "pointers",  "insert", "project", "dict",    "exchange",
-                                          "workspace", "app",    "ui"};
+const std::vector<std::string> kLayers = {
+    "support", "loc",      "tables", "plugins",   "model",    "pointers", "insert", "project",
+    "dict",    "exchange", "jobs",   "workspace", "frontend", "app",      "ui"};
 
 int LayerOf(const std::string& folder) {
   for (size_t i = 0; i < kLayers.size(); ++i)

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <fstream>
 
-#include "app/window_settings.h"
+#include "frontend/window_settings.h"
 #include "loc/message_table.h"
 #include "ui/app/localizer.h"
 #include "ui/dialogs/plugins_dialog.h"

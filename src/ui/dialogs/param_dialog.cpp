@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/command_rules.h"
+#include "frontend/command_rules.h"
 #include "loc/message_table.h"
 #include "support/format.h"
 #include "ui/support/command_icons.h"

@@ -1,6 +1,6 @@
 #include "ui/dialogs/progress_relay.h"
 
-#include "app/group_insertion.h"
+#include "jobs/group_insertion.h"
 #include "ui/dialogs/progress_dialog.h"
 #include "ui/support/qt_text.h"
 

@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "app/command_rules.h"
+#include "frontend/command_rules.h"
 
 namespace trelvan::ui {
 

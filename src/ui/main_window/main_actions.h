@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/command_rules.h"
+#include "frontend/command_rules.h"
 
 class QAction;
 class QMenu;

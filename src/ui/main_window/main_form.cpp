@@ -23,7 +23,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/value_step.h"
+#include "frontend/value_step.h"
 #include "ui/app/localizer.h"
 #include "ui/app/ui_host.h"
 #include "ui/main_window/file_name_questions.h"

@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/command_rules.h"
-#include "app/recent_files.h"
-#include "app/text_exchange.h"
-#include "app/text_search.h"
-#include "app/window_settings.h"
+#include "frontend/command_rules.h"
+#include "frontend/recent_files.h"
+#include "frontend/text_exchange.h"
+#include "frontend/text_search.h"
+#include "frontend/window_settings.h"
 #include "model/project.h"
 #include "tables/text_codec.h"
 #include "ui/dialogs/search_dialogs.h"

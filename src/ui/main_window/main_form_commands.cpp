@@ -10,9 +10,9 @@
 #include <QTabBar>
 #include <QTextEdit>
 
-#include "app/message_line.h"
-#include "app/tree_additions.h"
 #include "exchange/project_patch.h"
+#include "frontend/message_line.h"
+#include "frontend/tree_additions.h"
 #include "loc/message_table.h"
 #include "model/project_lifecycle.h"
 #include "plugins/plugin_host.h"

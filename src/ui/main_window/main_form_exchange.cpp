@@ -9,12 +9,12 @@
 #include <QTabBar>
 #include <QTextCursor>
 
-#include "app/exchange_file_names.h"
-#include "app/exchange_step.h"
-#include "app/text_exchange.h"
 #include "exchange/bilingual_csv.h"
 #include "exchange/bilingual_csv_import.h"
 #include "exchange/text_file.h"
+#include "frontend/exchange_file_names.h"
+#include "frontend/exchange_step.h"
+#include "frontend/text_exchange.h"
 #include "loc/message_table.h"
 #include "plugins/plugin_host.h"
 #include "support/files.h"

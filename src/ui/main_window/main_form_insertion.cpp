@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "app/console_hooks.h"
-#include "app/group_insertion.h"
+#include "jobs/group_insertion.h"
+#include "jobs/insert_report_lines.h"
 #include "loc/message_table.h"
 #include "model/rom_image.h"
 #include "support/format.h"
@@ -25,6 +25,7 @@
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
 #include "ui/widgets/property_grid.h"
+#include "workspace/record_steps.h"
 
 namespace trelvan::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include <QTabBar>
 #include <QTextCursor>
 
-#include "app/text_search.h"
+#include "frontend/text_search.h"
 #include "loc/message_table.h"
 #include "model/string_codec.h"
 #include "support/format.h"

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <chrono>
 
-#include "app/text_search.h"
+#include "frontend/text_search.h"
 #include "loc/message_table.h"
 #include "loc/number_text.h"
 #include "model/string_codec.h"

@@ -4,11 +4,11 @@
 #include <QTabBar>
 #include <QTimer>
 
-#include "app/caption_edit.h"
-#include "app/tree_additions.h"
-#include "app/tree_clearing.h"
-#include "app/tree_removal.h"
-#include "app/tree_reordering.h"
+#include "frontend/caption_edit.h"
+#include "frontend/tree_additions.h"
+#include "frontend/tree_clearing.h"
+#include "frontend/tree_removal.h"
+#include "frontend/tree_reordering.h"
 #include "loc/message_table.h"
 #include "plugins/plugin_host.h"
 #include "support/sinks.h"

@@ -5,7 +5,7 @@
 #include <QStringListModel>
 #include <QTabBar>
 
-#include "app/tree_popup.h"
+#include "frontend/tree_popup.h"
 #include "model/project_lifecycle.h"
 #include "ui/main_window/main_actions.h"
 #include "ui/main_window/main_form.h"

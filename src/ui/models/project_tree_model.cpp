@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QStyle>
 
-#include "app/tree_captions.h"
+#include "frontend/tree_captions.h"
 #include "loc/message_table.h"
 #include "model/project.h"
 #include "model/project_lifecycle.h"

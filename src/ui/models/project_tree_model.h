@@ -5,8 +5,8 @@
 #include <array>
 #include <functional>
 
-#include "app/node_kind.h"
-#include "app/tree_node_ref.h"
+#include "frontend/node_kind.h"
+#include "frontend/tree_node_ref.h"
 #include "ui/models/tree_skeleton.h"
 
 namespace trelvan {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/node_kind.h"
+#include "frontend/node_kind.h"
 
 namespace trelvan {
 struct TProject;

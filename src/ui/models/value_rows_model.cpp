@@ -4,7 +4,7 @@
 #include <QPalette>
 #include <QStringList>
 
-#include "app/value_check.h"
+#include "frontend/value_check.h"
 #include "loc/number_text.h"
 #include "ui/support/localized_text.h"
 #include "ui/support/qt_text.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string_view>
 
-#include "app/value_check.h"
-#include "app/value_rows.h"
+#include "frontend/value_check.h"
+#include "frontend/value_rows.h"
 
 namespace trelvan::ui {
 

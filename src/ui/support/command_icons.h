@@ -2,7 +2,7 @@
 
 #include <QIcon>
 
-#include "app/command_rules.h"
+#include "frontend/command_rules.h"
 
 namespace trelvan::ui {
 

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/value_rows.h"
+#include "frontend/value_rows.h"
 #include "ui/models/value_rows_model.h"
 #include "ui/support/file_dialogs.h"
 #include "ui/support/message_box.h"

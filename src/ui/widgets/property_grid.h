@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/node_kind.h"
+#include "frontend/node_kind.h"
 #include "model/project.h"
 
 class QTableView;

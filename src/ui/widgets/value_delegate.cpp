@@ -4,7 +4,7 @@
 #include <QCompleter>
 #include <QToolButton>
 
-#include "app/value_rows.h"
+#include "frontend/value_rows.h"
 #include "ui/models/value_rows_model.h"
 
 namespace trelvan::ui {
