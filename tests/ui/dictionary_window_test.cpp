@@ -186,6 +186,43 @@ TEST_F(DictionaryWindowTest, OptimisedWordsSaveAtLeastAsMuchAndGoIntoTheTable) {
   EXPECT_EQ(form_->Selection().selectedData, table_);
 }
 
+TEST_F(DictionaryWindowTest, ToTableIsOneUndoStepThatGivesTheTableItsOwnEntriesBack) {
+  int n = 0;
+  for (TString& string : dictionary_->grPtrTables.First()->ptPointers.First()->pnStrings)
+    string.stNew = u"wd" + std::u16string(1, static_cast<char16_t>(u'0' + n++)) + u"/FF";
+  const auto entries = [this] {
+    std::vector<std::pair<std::string, std::u16string>> all;
+    for (const TTableItem& entry : table_->tbChars) all.emplace_back(entry.tiCodes, entry.tiString);
+    return all;
+  };
+  // An older step names an entry record: it must find it again after To TBL is undone.
+  TTableItem* removed = table_->tbChars.ItemAt(5);
+  const auto start = entries();
+  SelectNode(removed);
+  form_->Execute(C::MenuProjectItemRemove);
+  SelectNode(dictionary_);
+
+  const auto before = entries();
+  const std::vector<TTableItem*> records = table_->tbChars.Records();
+  form_->Execute(C::MenuProjectGroupDictToTable);
+  const auto after = entries();
+  ASSERT_NE(after, before);
+  EXPECT_FALSE(Project().tpSaved);
+
+  form_->StringList()->setFocus();
+  form_->Execute(C::MenuEditUndo);
+  EXPECT_EQ(entries(), before);
+  EXPECT_EQ(table_->tbChars.Records(), records);
+  EXPECT_EQ(FindCodeItem(*table_, DictionaryCode(*dictionary_, 0)), nullptr) << "lookup rebuilt";
+  form_->Execute(C::MenuEditRedo);
+  EXPECT_EQ(entries(), after);
+  EXPECT_NE(FindCodeItem(*table_, DictionaryCode(*dictionary_, 0)), nullptr);
+  form_->Execute(C::MenuEditUndo);
+  form_->Execute(C::MenuEditUndo);
+  EXPECT_EQ(entries(), start);
+  EXPECT_EQ(table_->tbChars.ItemAt(5), removed);
+}
+
 TEST_F(DictionaryWindowTest, ToTableAsksBeforeReplacingLettersAndRefusesRepeatingCodes) {
   dictionary_->grDictFirstBytes.clear();
   dictionary_->grDictCodeOrigin = 0x0A;  // the demo table's codes of A to F

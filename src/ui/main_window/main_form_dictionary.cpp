@@ -32,6 +32,7 @@
 #include "ui/widgets/project_tree_view.h"
 #include "workspace/dictionary_steps.h"
 #include "workspace/step_captions.h"
+#include "workspace/table_content_edit.h"
 
 namespace trelvan::ui {
 namespace {
@@ -238,6 +239,7 @@ void TMainForm::DictionaryToTable() {
   TProject* project = ShownProject();
   TGroup* group = SelectedDictionaryGroup();
   if (!project || !group || !group->grDictTable) return;
+  TTableContentEdit edit(*group->grDictTable);
   TDictToTableResult result = trelvan::DictionaryToTable(*project, *group);
   if (result.problem != TDictOptionsProblem::None) {
     LocMessageDlg(OptionsProblemText(result.problem, *group), mtError, kButtonsOK);
@@ -260,8 +262,11 @@ void TMainForm::DictionaryToTable() {
                                 u"were not put into the table.")
                       .arg(result.refused),
                   mtWarning, kButtonsOK);
+  std::unique_ptr<TEditCommand> step =
+      edit.Finish(StepOfGroup(StepName(TCommand::MenuProjectGroupDictToTable), *group));
+  if (!step) return;
+  workspace_.Record(*project, std::move(step));
   selection_.selectedData = group->grDictTable;
-  SetSaved(project, false);
   RefreshTree(IndexOfProject(project));
 }
 
