@@ -333,6 +333,36 @@ TEST_F(UndoWindowTest, RemovingAndMovingRecordsOfTheTreeIsUndone) {
          form_->Execute(C::PointersSortDesc);
        },
        "Undo "},
+      {"clear a pointer list in the tree",
+       [&] {
+         SelectNode(&list);
+         form_->Execute(C::MenuEditClear);
+       },
+       "Undo Clear: "},
+      {"clear a group in the tree",
+       [&] {
+         SelectNode(&group);
+         form_->Execute(C::MenuEditClear);
+       },
+       "Undo Clear: "},
+      {"clear the groups folder",
+       [&] {
+         SelectNode(&Project().tpGroups);
+         form_->Execute(C::MenuEditClear);
+       },
+       "Undo Clear: "},
+      {"clear the characters of a table",
+       [&] {
+         SelectNode(&Project().tpTables.First()->tbChars);
+         form_->Execute(C::MenuEditClear);
+       },
+       "Undo Clear: "},
+      {"ANSI fill of a table",
+       [&] {
+         SelectNode(&Project().tpTables.First()->tbChars);
+         form_->Execute(C::MenuProjectTableAnsiFill);
+       },
+       "Undo ANSI Fill: "},
   };
   for (const TUndoCase& c : cases) {
     SCOPED_TRACE(c.name);

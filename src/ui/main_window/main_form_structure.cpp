@@ -6,7 +6,7 @@
 
 #include "frontend/caption_edit.h"
 #include "frontend/tree_additions.h"
-#include "frontend/tree_clearing.h"
+#include "frontend/tree_clearing_step.h"
 #include "frontend/tree_removal.h"
 #include "frontend/tree_reordering.h"
 #include "loc/message_table.h"
@@ -22,6 +22,7 @@
 #include "ui/widgets/property_grid.h"
 #include "workspace/record_steps.h"
 #include "workspace/step_captions.h"
+#include "workspace/table_content_edit.h"
 
 namespace trelvan::ui {
 void TMainForm::ConnectStructureEditing() {
@@ -95,7 +96,13 @@ void TMainForm::AnsiFill() {
   if (!project || !node.isValid()) return;
   TTable* table = AnsiFillTarget(*project, TProjectTreeModel::RefOf(node));
   if (!table) return;
-  StructureChanged(project, AnsiFillTable(*table));
+  TTableContentEdit edit(*table);
+  const TTableItem* first = AnsiFillTable(*table);
+  std::unique_ptr<TEditCommand> step = edit.Finish(FormatLanguageText(
+      u"StepOfNode", u"%s: %s", {StepName(TCommand::MenuProjectTableAnsiFill), table->tbName}));
+  if (!step) return;
+  workspace_.Record(*project, std::move(step));
+  ShowStructure(project, first);
 }
 
 void TMainForm::MoveItem(bool up) {
@@ -147,9 +154,6 @@ bool TMainForm::ClearTreeNode() {
   TProject* project = ShownProject();
   const QModelIndex node = tree_->currentIndex();
   if (!project || !node.isValid() || !CanClearNode(TProjectTreeModel::KindOf(node))) return false;
-  if (LocMessageDlg(ToQString(GetMessageText(msg::ClearConfirm)), mtConfirmation, kButtonsYesNo) !=
-      mrYes)
-    return true;
   messageArea_->ClearAndHide();
   const TNodeRef ref = TProjectTreeModel::RefOf(node);
   propertyGrid_->Clear();
@@ -157,9 +161,13 @@ bool TMainForm::ClearTreeNode() {
   selection_.currentString = nullptr;
   selection_.currentPointer = nullptr;
   if (ref.kind == TNodeKind::GroupsFolder) selection_.currentGroup = nullptr;
-  for (const TKeptTable& kept : ClearNode(*project, ref))
+  // Undo takes it back, so Clear asks nothing.
+  const std::u16string caption =
+      FormatLanguageText(u"StepOfNode", u"%s: %s",
+                         {StepName(TCommand::MenuEditClear), FromQString(node.data().toString())});
+  for (const TKeptTable& kept : ClearNodeAsStep(workspace_, *project, ref, caption))
     ReportMessage(mkError, ToQString(kept.source), -1, true, ToQString(kept.text));
-  StructureChanged(project, ref.data);
+  ShowStructure(project, ref.data);
   return true;
 }
 
