@@ -5,16 +5,19 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "project/zip_reader.h"
+#include "tables/table_items.h"
 #include "ui/dialogs/search_dialogs.h"
 #include "ui/models/string_list_model.h"
 #include "ui/models/value_rows_model.h"
@@ -387,6 +390,50 @@ TEST_F(UndoWindowTest, RemovingAndMovingRecordsOfTheTreeIsUndone) {
     form_->Execute(C::MenuEditUndo);
     EXPECT_EQ(Records(Project()), before);
   }
+}
+
+TEST_F(UndoWindowTest, ATableLinkChangedInTheGridDecodesTheShownOriginalAgain) {
+  // A second table reads every letter in lower case.
+  TTable& demo = *Project().tpTables.First();
+  TTable& lower = *Project().tpTables.Add();
+  lower.tbName = u"lower";
+  for (TTableItems* chain : {&demo.tbChars, &demo.tbEnds, &demo.tbBreaks})
+    for (const TTableItem& item : *chain) {
+      auto copy = std::make_unique<TTableItem>(item);
+      for (char16_t& c : copy->tiString)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+      (chain == &demo.tbChars  ? lower.tbChars
+       : chain == &demo.tbEnds ? lower.tbEnds
+                               : lower.tbBreaks)
+          .Add(std::move(copy));
+    }
+  UpdateTableStats(lower);
+  form_->RefreshTree(0);
+
+  TPointer& pointer = *FirstList().ptPointers.First();
+  SelectNode(&pointer);
+  SelectRows(0, 1);
+  form_->StringList()->setCurrentIndex(form_->StringList()->model()->index(0, 0));
+  QApplication::processEvents();
+  const QString before = form_->OriginalMemo()->toPlainText();
+  ASSERT_NE(before, before.toLower()) << "the first string has capitals";
+
+  SelectNode(&pointer);
+  TValueRowsModel* rows = form_->PropertyGrid()->Model();
+  int row = 0;
+  while (rows->RowAt(row) && rows->RowAt(row)->Key != u"pnSrcTable") ++row;
+  ASSERT_NE(rows->RowAt(row), nullptr);
+  ASSERT_TRUE(rows->setData(rows->index(row, 1), QStringLiteral("lower")));
+  QApplication::processEvents();
+  ASSERT_EQ(pointer.pnTable1, &lower);
+  QString lowered = before.toLower();
+  lowered.replace(QStringLiteral("/ff"), QStringLiteral("/FF"));  // the end code's escape
+  EXPECT_EQ(form_->OriginalMemo()->toPlainText(), lowered);
+
+  form_->StringList()->setFocus();
+  form_->Execute(C::MenuEditUndo);
+  EXPECT_EQ(pointer.pnTable1, &demo);
+  EXPECT_EQ(form_->OriginalMemo()->toPlainText(), before);
 }
 
 TEST_F(UndoWindowTest, ChoosingAnEmulatorIsUndone) {
