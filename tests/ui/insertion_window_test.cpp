@@ -391,6 +391,7 @@ TEST_F(InsertionWindowTest, TheRangesARunDropsComeBackWithUndoButTheRomStaysWrit
   form_->Execute(C::MenuProjectTextInsert);
   Progress()->close();
   ASSERT_EQ(Group(1).grBlocks.IndexOf(outside), -1);
+  EXPECT_FALSE(form_->TreeModel()->IndexOfData(outside).isValid()) << "the tree is built again";
   EXPECT_FALSE(Project().tpSaved);
   const std::string written = ReadBytes(Destination());
 
