@@ -39,6 +39,8 @@ void TMainForm::ConnectStatus() {
   stringFilter_->setDynamicSortFilter(false);
   stringFilter_->setSourceModel(stringModel_);
   stringList_->setModel(stringFilter_);
+  // The state colour is a narrow strip at the start of the row, no taller than a line of text.
+  stringList_->setIconSize(QSize(6, stringList_->fontMetrics().height()));
   workspace_.SetHistoryChanged([this](TProject& project) {
     ShowSavedMark(project);
     ScheduleStatusRefresh();
