@@ -123,7 +123,11 @@ TEST_F(TranslationStatusTest, TheFilteredRowPickedIsTheStringThatGetsEdited) {
   QTest::keyClicks(form_->TranslateMemo(), QStringLiteral("Done"));
   EXPECT_EQ(StringAt(5)->stNew, u"Done");
   EXPECT_EQ(StringAt(2)->stNew, before);
+  // Also once the counts have followed the edit.
+  EXPECT_TRUE(CountBecomes(
+      QStringLiteral("%1 of %2 translated").arg(Rows() - Untranslated() + 1).arg(Rows())));
   EXPECT_EQ(View()->rowCount(), Untranslated()) << "the row typed in stays until the filter is set";
+  EXPECT_EQ(form_->CurrentStringRow(), 5);
 
   form_->StringFilter()->setCurrentIndex(static_cast<int>(TStringFilter::All));
   EXPECT_EQ(View()->rowCount(), Rows());
