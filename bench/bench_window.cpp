@@ -1,10 +1,12 @@
 // The window over the large benchmark project (100,000 strings in 50 pointer lists): opening it
 // through the open command, then selecting its biggest pointer list in the tree and showing
 // its strings, each until the window is idle again. Then one list of 100,000 strings: showing
-// it, jumping to its last line and one keystroke in the translation pane.
+// it, jumping to its last line and one keystroke in the translation pane; the filter by
+// translation status over it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QListView>
 #include <QTest>
@@ -13,14 +15,14 @@
 #include "common/large_project.h"
 #include "model/project_lifecycle.h"
 #include "plugins/plugin_host.h"
-#include "tables/table_items.h"
-#include "ui/widgets/translate_memo.h"
 #include "support/utf.h"
+#include "tables/table_items.h"
 #include "ui/main_window/main_form.h"
 #include "ui/models/project_tree_model.h"
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 #include "ui/widgets/project_tree_view.h"
+#include "ui/widgets/translate_memo.h"
 
 namespace trelvan {
 namespace {
@@ -145,6 +147,53 @@ void BM_StringListOfHundredThousand(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StringListOfHundredThousand)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+/// The same list through the status filter: only untranslated strings, only problems, all
+/// again, and a jump to the next untranslated string, which with every string translated goes
+/// through the whole list and round.
+void BM_StatusFilterOfHundredThousand(benchmark::State& state) {
+  double untranslatedMs = 0;
+  double problemsMs = 0;
+  double allMs = 0;
+  double jumpMs = 0;
+  for (auto _ : state) {
+    TMainForm form(SettingsFile());
+    form.show();
+    TProject* project = AddHundredThousandStrings(form);
+    form.RefreshProjectTabs(form.OpenProjects().IndexOf(project));
+    SelectList(form, project->tpGroups.First()->grPtrTables.First());
+    QElapsedTimer timer;
+    timer.start();
+    form.StringFilter()->setCurrentIndex(1);
+    WaitUntilIdle();
+    const qint64 untranslated = timer.nsecsElapsed();
+    form.StringFilter()->setCurrentIndex(2);
+    WaitUntilIdle();
+    const qint64 problems = timer.nsecsElapsed();
+    form.StringFilter()->setCurrentIndex(0);
+    WaitUntilIdle();
+    const qint64 all = timer.nsecsElapsed();
+    form.Execute(TCommand::MenuSearchNextUntranslated);
+    WaitUntilIdle();
+    const qint64 jumped = timer.nsecsElapsed();
+    if (form.StringList()->model()->rowCount() != 100000) state.SkipWithError("rows lost");
+    untranslatedMs += untranslated / 1e6;
+    problemsMs += (problems - untranslated) / 1e6;
+    allMs += (all - problems) / 1e6;
+    jumpMs += (jumped - all) / 1e6;
+    state.SetIterationTime(jumped / 1e9);
+    project->tpSaved = true;
+  }
+  state.counters["untranslated_ms"] = untranslatedMs / state.iterations();
+  state.counters["problems_ms"] = problemsMs / state.iterations();
+  state.counters["all_ms"] = allMs / state.iterations();
+  state.counters["jump_ms"] = jumpMs / state.iterations();
+}
+
+BENCHMARK(BM_StatusFilterOfHundredThousand)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -221,6 +221,11 @@ bool IsCommandEnabled(TCommand command, const TCommandState& state) {
       return true;
     case TCommand::MenuProjectGroupDictOptimise:
       return IsCommandEnabled(TCommand::MenuProjectGroupDictGenerate, state);
+    case TCommand::MenuEditKeepAsIs:
+      return state.projectShown && state.stringListSelectedCount > 0;
+    case TCommand::MenuSearchNextUntranslated:
+    case TCommand::MenuSearchPreviousUntranslated:
+      return state.projectShown && state.stringListCount > 0;
     case TCommand::MenuFileNew:
     case TCommand::MenuFileOpen:
     case TCommand::MenuFileSave:

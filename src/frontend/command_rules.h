@@ -70,6 +70,9 @@ enum class TCommand : int32_t {
   MenuFileCreatePatch,
   MenuOptionsFewestBytes,
   MenuProjectGroupDictOptimise,
+  MenuEditKeepAsIs,
+  MenuSearchNextUntranslated,
+  MenuSearchPreviousUntranslated,
   Count
 };
 

@@ -23,6 +23,8 @@ class EBadFieldValue final : public std::runtime_error {
 struct TString {
   std::string stOriginal{"\x65\x6C", 2};  ///< placeholder until a filler assigns it
   std::u16string stNew;
+  /// The translation stays the original on purpose (names, numbers): the string counts as done.
+  bool stKeepAsIs = false;
 };
 using TKStrings = TRecordList<TString>;
 

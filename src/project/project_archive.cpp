@@ -10,6 +10,7 @@
 #include "model/project_lifecycle.h"
 #include "project/archive_comment.h"
 #include "project/data_file_reader.h"
+#include "project/keep_marks_member.h"
 #include "project/zip_reader.h"
 #include "support/code_pages.h"
 #include "support/files.h"
@@ -140,7 +141,12 @@ bool ReadArchive(TProject& project, const std::u16string& fileName, const TLoadH
   TDataFileReadOptions options;
   options.dosFileNames = settings.dosFileNames;
   options.hooks = hooks;
-  return ReadDataFile(project, *data, members, options);
+  if (!ReadDataFile(project, *data, members, options)) return false;
+  // Older archives have no marks; a damaged member costs the marks, not the project.
+  const int32_t marksIndex = members.FindByExtension(kKeepMarksMemberExt);
+  if (marksIndex >= 0)
+    if (const auto marks = members.Extract(marksIndex)) ReadKeepMarks(project, *marks);
+  return true;
 }
 
 }  // namespace

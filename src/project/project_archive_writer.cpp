@@ -1,15 +1,15 @@
 // Saving is apart from loading, so that a program which only loads projects (the console
 // insertion) does not link the archive writer's library.
-#include "project/project_archive.h"
-
 #include <ctime>
 #include <exception>
 #include <optional>
 
 #include "loc/message_table.h"
-#include "project/atomic_file.h"
 #include "project/archive_comment.h"
+#include "project/atomic_file.h"
 #include "project/data_file_writer.h"
+#include "project/keep_marks_member.h"
+#include "project/project_archive.h"
 #include "project/zip_writer.h"
 #include "support/files.h"
 #include "support/format.h"
@@ -31,6 +31,11 @@ bool WriteProjectArchive(const TProject& project) {
       ok = ok && zip.AddMember(ToUtf8(member.name), std::move(member.data), now);
     const std::u16string dataName = ChangeFileExt(project.tpFileName, u".tdt");
     ok = ok && zip.AddMember(ToUtf8(dataName), std::move(image.dataFile), now);
+    // Only a project with marks has the member: one without is saved as before.
+    if (std::string marks = WriteKeepMarks(project); !marks.empty())
+      ok = ok && zip.AddMember(
+                     ToUtf8(ChangeFileExt(project.tpFileName, std::u16string(kKeepMarksMemberExt))),
+                     std::move(marks), now);
     ok = ok && zip.SetComment(WriteArchiveComment(project.tpEmulator));
     if (ok) {
       const std::optional<std::string> bytes = zip.Finish();

@@ -12,11 +12,13 @@ namespace trelvan {
 
 void TWorkspace::Release(TProject* project) {
   histories_.erase(project);
+  withoutRoom_.erase(project);
   ReleaseProject(projects_, project);
 }
 
 void TWorkspace::ReleaseAll() {
   histories_.clear();
+  withoutRoom_.clear();
   projects_ = TProjects();
 }
 
@@ -91,6 +93,7 @@ void TWorkspace::Perform(TProject& project, std::unique_ptr<TEditCommand> step) 
 
 void TWorkspace::Record(TProject& project, std::unique_ptr<TEditCommand> step) {
   if (!step) return;
+  ForgetWithoutRoomIfRecordsChange(project, step.get());
   TEditHistory& history = History(project);
   history.CloseMerging();
   history.Record(std::move(step));
@@ -102,16 +105,39 @@ void TWorkspace::ChangedOutsideHistory(TProject& project) {
   TEditHistory& history = History(project);
   history.Forget();
   history.MarkModified();
+  // Strings may have been freed, and new ones may take their places.
+  withoutRoom_.erase(&project);
   Changed(project);
 }
 
+void TWorkspace::SetWithoutRoom(const TProject& project,
+                                const std::vector<const TString*>& strings) {
+  auto& marks = withoutRoom_[&project];
+  marks.clear();
+  for (const TString* string : strings) marks.insert_or_assign(string, string->stNew);
+}
+
+bool TWorkspace::WithoutRoom(const TProject& project, const TString& string) const {
+  const auto marks = withoutRoom_.find(&project);
+  if (marks == withoutRoom_.end()) return false;
+  const auto found = marks->second.find(&string);
+  return found != marks->second.end() && found->second == string.stNew;
+}
+
+void TWorkspace::ForgetWithoutRoomIfRecordsChange(const TProject& project,
+                                                  const TEditCommand* step) {
+  if (step && step->ChangesRecords()) withoutRoom_.erase(&project);
+}
+
 bool TWorkspace::Undo(TProject& project) {
+  ForgetWithoutRoomIfRecordsChange(project, NextUndo(project));
   if (!History(project).Undo()) return false;
   Changed(project);
   return true;
 }
 
 bool TWorkspace::Redo(TProject& project) {
+  ForgetWithoutRoomIfRecordsChange(project, NextRedo(project));
   if (!History(project).Redo()) return false;
   Changed(project);
   return true;
@@ -156,6 +182,7 @@ void TWorkspace::CloseTyping(TProject& project) {
 
 void TWorkspace::Loaded(TProject& project) {
   histories_.erase(&project);
+  withoutRoom_.erase(&project);
   if (!project.tpSaved) History(project).MarkModified();
 }
 

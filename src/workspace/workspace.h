@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "model/project.h"
 #include "workspace/edit_history.h"
@@ -70,12 +71,24 @@ class TWorkspace final {
   void Loaded(TProject& project);
   const TEditHistory* HistoryOf(const TProject& project) const;
 
+  /// The strings of `project` that found no room in its last insertion, for this session; they
+  /// replace the ones of the run before.
+  void SetWithoutRoom(const TProject& project, const std::vector<const TString*>& strings);
+  /// Whether `string` found no room in the last insertion and its translation is still the one
+  /// that did not fit: an edit of the text clears the mark.
+  bool WithoutRoom(const TProject& project, const TString& string) const;
+
  private:
   TEditHistory& History(TProject& project);
+  /// A step that adds or removes records may free marked strings.
+  void ForgetWithoutRoomIfRecordsChange(const TProject& project, const TEditCommand* step);
   void Changed(TProject& project);
 
   TProjects projects_;
   std::unordered_map<const TProject*, TEditHistory> histories_;
+  /// Per project: each string without room and the translation that did not fit.
+  std::unordered_map<const TProject*, std::unordered_map<const TString*, std::u16string>>
+      withoutRoom_;
   THistoryChanged historyChanged_;
 };
 

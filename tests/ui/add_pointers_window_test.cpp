@@ -191,7 +191,7 @@ TEST_P(AddPointersIntervalTest, AddsReadsAndExtractsThenShowsTheNewPointers) {
   EXPECT_EQ(TProjectTreeModel::DataOf(current.parent()), list_);
   EXPECT_EQ(form_->TreeModel()->rowCount(current.parent()), list_->ptPointers.Count());
   EXPECT_EQ(form_->Selection().selectedPtrTable, list_);
-  auto* strings = static_cast<TStringListModel*>(form_->StringList()->model());
+  auto* strings = form_->StringModel();
   EXPECT_EQ(strings->PtrTable(), list_);
   ASSERT_EQ(strings->rowCount(), list_->ptPointers.Count());
   TPointer* owner = nullptr;

@@ -41,13 +41,13 @@ TEST_F(PointerListWindowTest, ToggleInsertionFieldsAddsAndDropsTheDestinationRow
 }
 
 TEST_F(PointerListWindowTest, RestoreOfSelectedRowsPutsTheDecodedOriginalsBack) {
-  auto* model = static_cast<TStringListModel*>(form_->StringList()->model());
+  auto* model = form_->StringModel();
   for (int row = 0; row < 4; ++row) model->StringAt(row)->stNew = u"changed";
   form_->StringList()->setFocus();
   auto* selection = form_->StringList()->selectionModel();
-  selection->select(model->index(0), QItemSelectionModel::ClearAndSelect);
-  selection->select(model->index(1), QItemSelectionModel::Select);
-  selection->select(model->index(3), QItemSelectionModel::Select);
+  selection->select(form_->StringList()->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+  selection->select(form_->StringList()->model()->index(1, 0), QItemSelectionModel::Select);
+  selection->select(form_->StringList()->model()->index(3, 0), QItemSelectionModel::Select);
   form_->Execute(TCommand::MenuProjectGroupTextReset);
   for (const int row : {0, 1, 3}) {
     TPointer* pointer = nullptr;

@@ -38,9 +38,7 @@ class TextExchangeWindowTest : public test::WindowTest {
     });
   }
 
-  TStringListModel* Strings() {
-    return static_cast<TStringListModel*>(form_->StringList()->model());
-  }
+  TStringListModel* Strings() { return form_->StringModel(); }
   QString Clipboard() { return QGuiApplication::clipboard()->text(); }
   QString InFolder(const char* name) {
     return QString::fromStdString((folder_.path() / name).string());
@@ -177,7 +175,7 @@ TEST_F(TextExchangeWindowTest, ReplaceLoadingAListWithoutPositionsShowsTheCleare
 
 TEST_F(TextExchangeWindowTest, TextPastedIntoTheOpenStringReachesItsPane) {
   form_->StringList()->setFocus();
-  form_->StringList()->setCurrentIndex(Strings()->index(2));
+  form_->StringList()->setCurrentIndex(form_->StringList()->model()->index(2, 0));
   QGuiApplication::clipboard()->setText(QStringLiteral("pasted\r\n{END}\r\n\r\n"));
   form_->Execute(C::MenuEditPaste);
   EXPECT_EQ(Strings()->StringAt(2)->stNew, u"pasted");
@@ -205,7 +203,7 @@ TEST_F(TextExchangeWindowTest, SourceTextOfTheGroupGoesToTheClipboardAndToAFile)
             static_cast<int>(Translations(FirstList()).size()))
       << "the demo's first group has one list";
   // The first block is what the source pane shows for the first string.
-  form_->StringList()->setCurrentIndex(Strings()->index(0));
+  form_->StringList()->setCurrentIndex(form_->StringList()->model()->index(0, 0));
   const QString first = ToQString(CoreText(form_->OriginalMemo()->toPlainText()));
   EXPECT_TRUE(copied.startsWith(first + QStringLiteral("\r\n{END}\r\n\r\n")));
 
@@ -259,7 +257,7 @@ TEST_F(TextExchangeWindowTest, CsvOfTheListOpensInPythonWithTheSameTexts) {
   // What the window shows for every string: the source pane and the translation.
   std::vector<std::pair<std::string, std::string>> shown;
   for (int row = 0; row < rows; ++row) {
-    form_->StringList()->setCurrentIndex(Strings()->index(row));
+    form_->StringList()->setCurrentIndex(form_->StringList()->model()->index(row, 0));
     shown.emplace_back(ToUtf8(CoreText(form_->OriginalMemo()->toPlainText())),
                        ToUtf8(Strings()->StringAt(row)->stNew));
   }

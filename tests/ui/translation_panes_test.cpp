@@ -171,20 +171,20 @@ TEST_F(TranslationPanesTest, EditCommandsActOnTheFocusedPane) {
 }
 
 TEST_F(TranslationPanesTest, StringsGoToTheClipboardAndComeBackFromIt) {
-  auto* model = static_cast<TStringListModel*>(form_->StringList()->model());
+  auto* model = form_->StringModel();
   model->StringAt(0)->stNew = u"first";
   model->StringAt(1)->stNew = u"second\r\nline";
   form_->StringList()->setFocus();
   auto* selection = form_->StringList()->selectionModel();
-  selection->select(model->index(0), QItemSelectionModel::ClearAndSelect);
-  selection->select(model->index(1), QItemSelectionModel::Select);
+  selection->select(form_->StringList()->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+  selection->select(form_->StringList()->model()->index(1, 0), QItemSelectionModel::Select);
   form_->Execute(TCommand::MenuEditCut);
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QStringLiteral("first\r\n{END}\r\n\r\nsecond\r\nline\r\n{END}\r\n\r\n"));
   EXPECT_EQ(model->StringAt(0)->stNew, u"/FF");
   EXPECT_EQ(model->StringAt(1)->stNew, u"/FF");
 
-  selection->select(model->index(4), QItemSelectionModel::ClearAndSelect);
+  selection->select(form_->StringList()->model()->index(4, 0), QItemSelectionModel::ClearAndSelect);
   form_->Execute(TCommand::MenuEditPaste);
   EXPECT_EQ(model->StringAt(4)->stNew, u"first");
   EXPECT_EQ(model->StringAt(5)->stNew, u"second\r\nline");
@@ -204,7 +204,7 @@ TEST_F(TranslationPanesTest, ClearGivesSelectedStringsTheTerminator) {
   ASSERT_EQ(selection->selectedIndexes().size(), 2);
   ASSERT_TRUE(Enabled(TCommand::MenuEditClear));
   form_->Execute(TCommand::MenuEditClear);
-  auto* model = static_cast<TStringListModel*>(form_->StringList()->model());
+  auto* model = form_->StringModel();
   EXPECT_EQ(model->StringAt(0)->stNew, u"/FF");
   EXPECT_EQ(model->StringAt(1)->stNew, u"/FF");
   EXPECT_NE(model->StringAt(2)->stNew, u"/FF");
@@ -216,7 +216,7 @@ TEST_F(TranslationPanesTest, DoubleClickOnAPointerSelectsItsFirstString) {
   const QModelIndex node = form_->TreeModel()->IndexOfData(pointer);
   form_->Tree()->setCurrentIndex(node);
   emit form_->Tree()->nodeDoubleClicked(node);
-  auto* model = static_cast<TStringListModel*>(form_->StringList()->model());
+  auto* model = form_->StringModel();
   EXPECT_EQ(CurrentRow(), model->FirstRowOf(pointer));
   EXPECT_EQ(form_->Selection().currentPointer, pointer);
 }

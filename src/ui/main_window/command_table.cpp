@@ -141,6 +141,13 @@ constexpr std::array kCommands = {
     TCommandInfo{C::MenuProjectGroupDictOptimise, "MenuProjectGroupDictOptimiseAction",
                  "Generate Optimised Dictionary", "Ctrl+Alt+Shift+G",
                  "Chooses the DTE/MTE dictionary words by the bytes they save"},
+    TCommandInfo{C::MenuEditKeepAsIs, "MenuEditKeepAsIsAction", "Keep As Is", "Ctrl+K",
+                 "Marks the selected strings to stay as the original, or takes the mark off"},
+    TCommandInfo{C::MenuSearchNextUntranslated, "MenuSearchNextUntranslatedAction",
+                 "Next Untranslated", "Ctrl+Shift+Down", "Goes to the next untranslated string"},
+    TCommandInfo{C::MenuSearchPreviousUntranslated, "MenuSearchPreviousUntranslatedAction",
+                 "Previous Untranslated", "Ctrl+Shift+Up",
+                 "Goes to the previous untranslated string"},
 };
 
 constexpr bool InEnumOrder() {

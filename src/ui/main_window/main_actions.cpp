@@ -82,11 +82,12 @@ void TMainActions::BuildMenus(QMenuBar* menuBar, const std::vector<QAction*>& re
   QMenu* edit = AddMenu(menuBar, u"MenuEdit", u"&Edit");
   FillMenu(edit, {C::MenuEditLoad, C::MenuEditSave, kSeparator, C::MenuEditUndo, C::MenuEditRedo,
                   kSeparator, C::MenuEditCut, C::MenuEditCopy, C::MenuEditPaste, kSeparator,
-                  C::MenuEditSelectAll, kSeparator, C::MenuEditClear});
+                  C::MenuEditSelectAll, kSeparator, C::MenuEditClear, C::MenuEditKeepAsIs});
 
   QMenu* search = AddMenu(menuBar, u"MenuSearch", u"&Search");
   FillMenu(search, {C::MenuSearchFind, C::MenuSearchFindReplace, C::MenuSearchFindNext});
   search->addAction(gotoLine);
+  FillMenu(search, {kSeparator, C::MenuSearchNextUntranslated, C::MenuSearchPreviousUntranslated});
 
   QMenu* project = AddMenu(menuBar, u"MenuProject", u"&Project");
   QMenu* tables = AddMenu(project, u"MenuProjectTables", MessageDefault(msg::MenuProjectTables));

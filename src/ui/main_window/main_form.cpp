@@ -90,7 +90,6 @@ TMainForm::TMainForm(std::filesystem::path settingsFile, QWidget* parent)
   localizer_ = new TLocalizer(this);
   fileDialogs_ = std::make_unique<TFileDialogs>(this);
   fileNameQuestions_ = std::make_unique<TWindowFileNameQuestions>(*fileDialogs_);
-  workspace_.SetHistoryChanged([this](TProject& project) { ShowSavedMark(project); });
   CreateComponents();
   CreateMenusAndToolBar();
   ConnectProjectTree();
@@ -211,7 +210,6 @@ QWidget* TMainForm::CreateTextPanel() {
   stringModel_ = new TStringListModel(this);
   stringList_ = new QListView(listArea);
   stringList_->setObjectName(QStringLiteral("ListBox"));
-  stringList_->setModel(stringModel_);
   stringList_->setUniformItemSizes(true);
   stringList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   stringList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -225,6 +223,7 @@ QWidget* TMainForm::CreateTextPanel() {
   listStatus_ = CreatePaneStatusBar(QStringLiteral("ListStatusBar"), {100, 0}, listArea);
   listStatus_->findChild<QLabel*>(QStringLiteral("ListStatusBarPanel1"))
       ->setStyleSheet(QStringLiteral("color: #c00000;"));
+
   listLayout->addWidget(groupTabs_);
   listLayout->addWidget(stringList_, 1);
   listLayout->addWidget(listTabs_);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "frontend/command_rules.h"
@@ -14,15 +15,19 @@
 #include "frontend/text_exchange.h"
 #include "frontend/text_search.h"
 #include "frontend/window_settings.h"
+#include "insert/insert_report.h"
 #include "model/project.h"
 #include "tables/text_codec.h"
 #include "ui/dialogs/search_dialogs.h"
 #include "ui/main_window/window_selection.h"
+#include "workspace/string_status.h"
 #include "workspace/translation_check.h"
 #include "workspace/workspace.h"
 
 class QAction;
 class QActionGroup;
+class QComboBox;
+class QLabel;
 class QListView;
 class QPlainTextEdit;
 class QSplitter;
@@ -41,6 +46,7 @@ class TMessageArea;
 class TProjectTreeModel;
 class TPropertyGrid;
 class TProjectTreeView;
+class TStringFilterModel;
 class TStringListModel;
 class TTranslateMemo;
 class TUiHost;
@@ -115,6 +121,14 @@ class TMainForm final : public QMainWindow {
   QTabBar* GroupTabs() const { return groupTabs_; }
   QTabBar* ListTabs() const { return listTabs_; }
   QListView* StringList() const { return stringList_; }
+  /// All strings, only the untranslated ones, or only those with a problem.
+  QComboBox* StringFilter() const { return filterBox_; }
+  TStringListModel* StringModel() const { return stringModel_; }
+  /// The shown list's string row (of the whole list, not of the filtered view) of the current
+  /// view row; -1 for none.
+  int CurrentStringRow() const;
+  /// The state a string of the shown list is in, as its row shows it.
+  TStringState StateOf(const TPointer& pointer, const TString& string);
   QPlainTextEdit* OriginalMemo() const { return originalMemo_; }
   TTranslateMemo* TranslateMemo() const { return translateMemo_; }
   QStringListModel* ResultList() const { return resultModel_; }
@@ -179,7 +193,30 @@ class TMainForm final : public QMainWindow {
   /// The Undo and Redo items name the steps they would take.
   void ShowHistoryCaptions();
   void ClearSelectedStrings();
+  /// Rows of the whole list, ascending, of the strings selected in the filtered view.
   std::vector<int> SelectedStringRows() const;
+  /// The view index of a row of the whole list; invalid when the filter hides it.
+  QModelIndex ViewIndexOfRow(int row) const;
+  /// The same, showing every string first when the filter hides the row: the user asked for it.
+  QModelIndex RevealRow(int row);
+  /// Applies the filter box's choice, keeping the current string when it stays in view.
+  void StringFilterChanged();
+
+  // Translation status
+  void ConnectStatus();
+  /// Edit > Keep As Is: marks the selected strings to stay as the original, or, when all of them
+  /// are marked, takes the mark off; one undo step.
+  void ToggleKeepAsIs();
+  /// Selects the next (`forward`) or previous untranslated string of the filtered view, going
+  /// round at its end with a word in the status bar.
+  void JumpToUntranslated(bool forward);
+  /// Counts and row marks again, soon: after edits, undo and insertions.
+  void ScheduleStatusRefresh();
+  /// "214 of 320 translated" for the shown list and the shares in the tree.
+  void ShowStatusCounts();
+  /// Remembers for the session the strings that found no room in an insertion run.
+  void RememberWithoutRoom(TProject& project, const std::vector<TGroup*>& groups,
+                           const std::vector<TGroupInsertReport>& reports);
   void ResultListDoubleClick(const QModelIndex& index);
 
   // Commands
@@ -312,6 +349,12 @@ class TMainForm final : public QMainWindow {
   QTabBar* listTabs_ = nullptr;
   QListView* stringList_ = nullptr;
   TStringListModel* stringModel_ = nullptr;
+  TStringFilterModel* stringFilter_ = nullptr;
+  QComboBox* filterBox_ = nullptr;
+  QLabel* countPanel_ = nullptr;
+  QTimer* statusRefreshTimer_ = nullptr;
+  TStringStatusCache statusCache_;
+  std::unordered_map<const void*, int> shares_;  ///< percent translated by group and list
   QStatusBar* listStatus_ = nullptr;
   QPlainTextEdit* originalMemo_ = nullptr;
   QStatusBar* originalStatus_ = nullptr;

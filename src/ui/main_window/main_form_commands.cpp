@@ -256,6 +256,11 @@ void TMainForm::Execute(TCommand command) {
       return ExportBilingualCsv();
     case C::ImportCsv:
       return ImportBilingualCsv();
+    case C::MenuEditKeepAsIs:
+      return ToggleKeepAsIs();
+    case C::MenuSearchNextUntranslated:
+    case C::MenuSearchPreviousUntranslated:
+      return JumpToUntranslated(command == C::MenuSearchNextUntranslated);
     case C::MenuEditUndo:
     case C::MenuEditRedo:
     case C::MenuEditCut:

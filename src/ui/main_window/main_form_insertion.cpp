@@ -146,6 +146,8 @@ void TMainForm::InsertText(bool allGroups) {
   dialog.SetLines(resultLines);
   // The reports come in the order the groups ran.
   const std::vector<TGroupInsertReport> reports = relay.Reports();
+  if (result.status == TInsertStatus::AllInserted || result.status == TInsertStatus::TextDidNotFit)
+    RememberWithoutRoom(*project, groups, reports);
   std::vector<TFreeSpaceBar> bars;
   for (const TGroupInsertReport& report : reports)
     for (const TRangeUse& range : report.ranges)

@@ -43,6 +43,8 @@ void TMainForm::LangActionClick(int index) {
 void TMainForm::LanguageChanged() {
   treeModel_->FolderCaptionsChanged();
   UpdateStatusPanels();
+  // The translated count is a formatted text of its own.
+  ShowStatusCounts();
 }
 
 }  // namespace trelvan::ui

@@ -1,4 +1,5 @@
 // The string list and the two text panes.
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "ui/main_window/main_form.h"
 #include "ui/main_window/message_area.h"
 #include "ui/models/project_tree_model.h"
+#include "ui/models/string_filter_model.h"
 #include "ui/models/string_list_model.h"
 #include "ui/support/localized_text.h"
 #include "ui/support/message_box.h"
@@ -77,6 +79,7 @@ void FillCaretPanels(QStatusBar* bar, const QPlainTextEdit* memo, int lengthPane
 }  // namespace
 
 void TMainForm::ConnectStringList() {
+  ConnectStatus();
   stringModel_->SetUncodableCheck([this](const TPointer& pointer, const TString& string) {
     return !CheckPaneText(pointer, string.stNew).uncodable.empty();
   });
@@ -92,11 +95,15 @@ void TMainForm::ConnectStringList() {
   });
   connect(translateMemo_, &QPlainTextEdit::textChanged, this, &TMainForm::TranslateMemoChanged);
   connect(translateMemo_, &TTranslateMemo::stepRequested, this, &TMainForm::StepString);
+  // First and last of the rows in view, as the filter leaves them.
   connect(translateMemo_, &TTranslateMemo::firstRequested, this, [this] {
-    if (stringModel_->rowCount() >= 2) SelectOnlyRow(0);
+    const int rows = stringFilter_->rowCount();
+    if (rows >= 2) SelectOnlyRow(stringFilter_->mapToSource(stringFilter_->index(0, 0)).row());
   });
   connect(translateMemo_, &TTranslateMemo::lastRequested, this, [this] {
-    if (stringModel_->rowCount() >= 2) SelectOnlyRow(stringModel_->rowCount() - 1);
+    const int rows = stringFilter_->rowCount();
+    if (rows >= 2)
+      SelectOnlyRow(stringFilter_->mapToSource(stringFilter_->index(rows - 1, 0)).row());
   });
   translateMemo_->SetBreakCodes([this](bool second) {
     const TPointer* pointer = selection_.currentPointer;
@@ -115,7 +122,7 @@ void TMainForm::UpdateStatusPanels() {
   if (insertionRunning_) return;
   const int count = stringModel_->rowCount();
   gotoLine_->setEnabled(count > 0);
-  const int current = count > 0 ? stringList_->currentIndex().row() + 1 : 0;
+  const int current = count > 0 ? CurrentStringRow() + 1 : 0;
   SetPanel(listStatus_, 0,
            ToQString(FormatMessageText(msg::ListStringIndex, {int32_t{current}, int32_t{count}})));
   FillCaretPanels(originalStatus_, originalMemo_, 3);
@@ -148,11 +155,36 @@ void TMainForm::RefreshList() {
     return;
   }
   const int row = list->ptItemIndex >= 0 && list->ptItemIndex < count ? list->ptItemIndex : 0;
+  // A string the filter hides gives way to the first one in view.
+  if (!ViewIndexOfRow(row).isValid()) {
+    const QModelIndex first = stringFilter_->index(0, 0);
+    if (!first.isValid()) {
+      ShowCurrentString();
+      return;
+    }
+    return SelectStringRow(stringFilter_->mapToSource(first).row());
+  }
   SelectStringRow(row);
 }
 
+QModelIndex TMainForm::ViewIndexOfRow(int row) const {
+  return stringFilter_->mapFromSource(stringModel_->index(row));
+}
+
+QModelIndex TMainForm::RevealRow(int row) {
+  const QModelIndex shown = ViewIndexOfRow(row);
+  if (shown.isValid() || !stringModel_->index(row).isValid()) return shown;
+  filterBox_->setCurrentIndex(static_cast<int>(TStringFilter::All));
+  return ViewIndexOfRow(row);
+}
+
+int TMainForm::CurrentStringRow() const {
+  const QModelIndex current = stringList_->currentIndex();
+  return current.isValid() ? stringFilter_->mapToSource(current).row() : -1;
+}
+
 void TMainForm::SelectStringRow(int row) {
-  const QModelIndex index = stringModel_->index(row);
+  const QModelIndex index = RevealRow(row);
   if (!index.isValid()) return;
   stringList_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
   stringList_->scrollTo(index, QAbstractItemView::PositionAtTop);
@@ -160,7 +192,7 @@ void TMainForm::SelectStringRow(int row) {
 }
 
 void TMainForm::SelectOnlyRow(int row) {
-  const QModelIndex index = stringModel_->index(row);
+  const QModelIndex index = RevealRow(row);
   if (!index.isValid()) return;
   stringList_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
   stringList_->scrollTo(index);
@@ -168,11 +200,12 @@ void TMainForm::SelectOnlyRow(int row) {
 }
 
 void TMainForm::StepString(int step) {
-  const int count = stringModel_->rowCount();
+  // Steps go through the rows in view.
+  const int count = stringFilter_->rowCount();
   if (count < 2) return;
   const int row = stringList_->currentIndex().row() + step;
   if (row < 0 || row >= count) return;
-  SelectOnlyRow(row);
+  SelectOnlyRow(stringFilter_->mapToSource(stringFilter_->index(row, 0)).row());
 }
 
 void TMainForm::ShowCurrentString() {
@@ -180,7 +213,7 @@ void TMainForm::ShowCurrentString() {
   selection_.currentPointer = nullptr;
   memoTracking_ = false;
   TPointerTable* list = selection_.ShownPtrTable();
-  const int row = stringList_->currentIndex().row();
+  const int row = CurrentStringRow();
   TPointer* pointer = nullptr;
   TString* string = list ? stringModel_->StringAt(row, &pointer) : nullptr;
   if (!selection_.selectedRoot || !string) {
@@ -248,7 +281,7 @@ void TMainForm::TranslateMemoChanged() {
   TPointer* pointer = selection_.currentPointer;
   TPointerTable* list = selection_.ShownPtrTable();
   if (!memoTracking_ || !string || !pointer || !list || !selection_.selectedRoot) return;
-  const int row = stringList_->currentIndex().row();
+  const int row = CurrentStringRow();
   std::u16string text = CoreText(translateMemo_->toPlainText());
   // One encoding per keystroke serves the Size panel and the "String Size" variables.
   const TTranslationCheck check = CheckPaneText(*pointer, text);
@@ -277,10 +310,10 @@ void TMainForm::GotoLine(int line) {
   stringList_->clearSelection();
   // Numbers outside the list go to its nearest end.
   const int row = std::clamp(line - 1, 0, std::max(0, stringModel_->rowCount() - 1));
-  const QModelIndex target = stringModel_->index(row);
+  const QModelIndex target = RevealRow(row);
   if (!target.isValid()) return;
   stringList_->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
-  stringList_->scrollTo(stringModel_->index(std::max(0, row - 5)),
+  stringList_->scrollTo(stringFilter_->index(std::max(0, target.row() - 5), 0),
                         QAbstractItemView::PositionAtTop);
   ShowCurrentString();
 }
@@ -310,7 +343,7 @@ void TMainForm::MenuSearchGotoLineExecute() {
 std::vector<int> TMainForm::SelectedStringRows() const {
   std::vector<int> rows;
   for (const QModelIndex& index : stringList_->selectionModel()->selectedIndexes())
-    rows.push_back(index.row());
+    rows.push_back(stringFilter_->mapToSource(index).row());
   std::sort(rows.begin(), rows.end());
   return rows;
 }

@@ -69,6 +69,8 @@ void TMainForm::RefreshTree(int projectIndex) {
   propertyGrid_->Clear();
   treeRefreshing_ = true;
   stringModel_->SetPtrTable(nullptr);
+  // Records may have been freed and others made in their places; tables may have changed.
+  statusCache_.Forget();
   treeModel_->SetProject(project);
   {
     const QSignalBlocker blocker(groupTabs_);

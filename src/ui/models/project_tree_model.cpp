@@ -190,6 +190,11 @@ void TProjectTreeModel::FolderCaptionsChanged() {
   if (skeleton_.Root()) FolderCaptionsChanged(*skeleton_.Root());
 }
 
+void TProjectTreeModel::SharesChanged() {
+  // Groups and pointer lists are nodes, which the walk over the folders tells as well.
+  FolderCaptionsChanged();
+}
+
 void TProjectTreeModel::FolderCaptionsChanged(const TTreeNode& node) {
   // Folders are nodes of their own; records shown as rows are never folders.
   for (const auto& child : node.children) {
@@ -214,6 +219,13 @@ QVariant TProjectTreeModel::data(const QModelIndex& index, int role) const {
   const TNodeKind kind = KindAt(index);
   switch (role) {
     case Qt::DisplayRole:
+      if (shareOf_ && (kind == TNodeKind::Group || kind == TNodeKind::PointerList)) {
+        const int share = shareOf_(kind, recordRow ? RecordAt(*node, index.row()) : node->data);
+        if (share >= 0)
+          return ToQString(FormatLanguageText(u"TreeShare", u"%s \u2014 %d %%",
+                                              {FromQString(Caption(index).toString()), share}));
+      }
+      return Caption(index);
     case Qt::EditRole:
       return Caption(index);
     case Qt::DecorationRole:

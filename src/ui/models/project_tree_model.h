@@ -66,6 +66,13 @@ class TProjectTreeModel final : public QAbstractItemModel {
   using TCaptionEditor = std::function<bool(const QModelIndex& index, const QString& caption)>;
   void SetCaptionEditor(TCaptionEditor editor) { captionEditor_ = std::move(editor); }
 
+  /// The share of translated strings, in percent, of a group or pointer list; -1 where there is
+  /// nothing to count. The share follows the caption; the caption edited stays the bare name.
+  using TShareSource = std::function<int(TNodeKind kind, const void* data)>;
+  void SetShareSource(TShareSource source) { shareOf_ = std::move(source); }
+  /// Tells the views that the shares of every group and pointer list may have changed.
+  void SharesChanged();
+
  private:
   QModelIndex NodeIndex(const TTreeNode* node) const;
   QVariant Caption(const QModelIndex& index) const;
@@ -73,6 +80,7 @@ class TProjectTreeModel final : public QAbstractItemModel {
 
   TProject* project_ = nullptr;
   TCaptionEditor captionEditor_;
+  TShareSource shareOf_;
   TTreeSkeleton skeleton_;
   std::array<QIcon, 17> icons_;  ///< by TNodeKind
 };

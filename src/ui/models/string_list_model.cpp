@@ -3,6 +3,7 @@
 #include <QColor>
 #include <algorithm>
 
+#include "ui/support/localized_text.h"
 #include "ui/support/qt_text.h"
 
 namespace trelvan::ui {
@@ -10,7 +11,50 @@ namespace {
 
 constexpr QRgb kUncodableBackground = 0xFFFFCDCD;
 
+struct TStateLook {
+  TStringState state;
+  QRgb colour;
+  const char16_t* key;
+  const char16_t* english;
+};
+
+// Problems are warm colours, done strings green, untranslated grey: a glance down the strip
+// finds what needs work.
+constexpr TStateLook kStateLooks[] = {
+    {TStringState::Untranslated, 0xFFB4B4B4, u"StateUntranslated", u"Untranslated"},
+    {TStringState::Translated, 0xFF2E9E44, u"StateTranslated", u"Translated"},
+    {TStringState::KeptAsIs, 0xFF3A7BD5, u"StateKeptAsIs", u"Kept as is"},
+    {TStringState::Longer, 0xFFF0A020, u"StateLonger", u"Longer than the original"},
+    {TStringState::Uncodable, 0xFFD02020, u"StateUncodable", u"Characters without a code"},
+    {TStringState::WithoutRoom, 0xFF8E24AA, u"StateWithoutRoom",
+     u"Found no room in the last insertion"},
+};
+
+const TStateLook& LookOf(TStringState state) {
+  for (const TStateLook& look : kStateLooks)
+    if (look.state == state) return look;
+  return kStateLooks[0];
+}
+
 }  // namespace
+
+QColor StateColour(TStringState state) {
+  return QColor::fromRgba(LookOf(state).colour);
+}
+
+QString StateHint(TStringState state) {
+  const TStateLook& look = LookOf(state);
+  // Rich text, so that the legend shows each colour beside its name.
+  QString hint =
+      QStringLiteral("<b>%1</b><br><br>%2")
+          .arg(LocalizedText(look.key, look.english).toHtmlEscaped(),
+               LocalizedText(u"StateLegend", u"Colours at the start of a row:").toHtmlEscaped());
+  for (const TStateLook& each : kStateLooks)
+    hint += QStringLiteral("<br><font color=\"%1\">\u25A0</font> %2")
+                .arg(QColor::fromRgba(each.colour).name(),
+                     LocalizedText(each.key, each.english).toHtmlEscaped());
+  return hint;
+}
 
 QString StringListLine(int row, const TString& string) {
   constexpr size_t kShownLength = 256;
@@ -56,6 +100,11 @@ void TStringListModel::RowTextChanged(int row) {
   if (changed.isValid()) emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
 
+void TStringListModel::StatesChanged() {
+  const int rows = rowCount();
+  if (rows > 0) emit dataChanged(index(0), index(rows - 1), {Qt::DecorationRole, StateRole});
+}
+
 TString* TStringListModel::StringAt(int row, TPointer** pointer) const {
   if (pointer) *pointer = nullptr;
   if (row < 0 || row >= rowCount()) return nullptr;
@@ -85,6 +134,12 @@ QVariant TStringListModel::data(const QModelIndex& index, int role) const {
   const TString* string = StringAt(index.row(), &pointer);
   if (!string) return {};
   if (role == Qt::DisplayRole) return StringListLine(index.row(), *string);
+  if (stateOf_ && (role == Qt::DecorationRole || role == Qt::ToolTipRole || role == StateRole)) {
+    const TStringState state = stateOf_(*pointer, *string);
+    if (role == StateRole) return static_cast<int>(state);
+    if (role == Qt::DecorationRole) return StateColour(state);
+    return StateHint(state);
+  }
   // Only the rows on screen are asked, so the check costs one encoding per visible row.
   if (role == Qt::BackgroundRole && uncodable_ && uncodable_(*pointer, *string))
     return QColor(kUncodableBackground);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/pointer_table.h"
+#include "workspace/string_status.h"
 
 namespace trelvan::ui {
 
@@ -16,10 +17,17 @@ class TStringListModel final : public QAbstractListModel {
  public:
   /// Whether a string holds characters its table has no code for; such rows are marked.
   using TUncodableCheck = std::function<bool(const TPointer& pointer, const TString& string)>;
+  /// The translation state of a string; rows show it as a colour mark at their start.
+  using TStateSource = std::function<TStringState(const TPointer& pointer, const TString& string)>;
+
+  enum Role : int {
+    StateRole = Qt::UserRole + 1,  ///< int: the row's TStringState; none without a source
+  };
 
   using QAbstractListModel::QAbstractListModel;
 
   void SetUncodableCheck(TUncodableCheck check) { uncodable_ = std::move(check); }
+  void SetStateSource(TStateSource source) { stateOf_ = std::move(source); }
 
   /// Shows the strings of `ptrTable` (nil: none); the model never owns it.
   void SetPtrTable(TPointerTable* ptrTable);
@@ -28,6 +36,8 @@ class TStringListModel final : public QAbstractListModel {
   void Reload();
   /// Tells the views that the text of a row changed.
   void RowTextChanged(int row);
+  /// Tells the views that the state marks of every row may have changed.
+  void StatesChanged();
 
   /// The string at a row and its pointer; nils outside the list.
   TString* StringAt(int row, TPointer** pointer = nullptr) const;
@@ -44,7 +54,13 @@ class TStringListModel final : public QAbstractListModel {
   std::vector<TPointer*> pointers_;
   std::vector<int32_t> firstRows_;  ///< first row of each pointer, then the row count
   TUncodableCheck uncodable_;
+  TStateSource stateOf_;
 };
+
+/// The colour that marks a state at the start of a row.
+QColor StateColour(TStringState state);
+/// The name of a state and, below it, what every colour means: the hint of a row.
+QString StateHint(TStringState state);
 
 /// The list line of a string: its 1-based number and its translation cut at 256 characters.
 QString StringListLine(int row, const TString& string);
