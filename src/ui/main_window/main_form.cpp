@@ -305,7 +305,7 @@ void TMainForm::CreateMenusAndToolBar() {
   LocText(toolBar_, u"ToolBarTitle", u"Toolbar");
   toolBar_->setObjectName(QStringLiteral("ToolBar"));
   toolBar_->setMovable(false);
-  toolBar_->setIconSize(QSize(20, 20));
+  toolBar_->setIconSize(QSize(22, 22));
   actions_->BuildToolBar(toolBar_);
 }
 
