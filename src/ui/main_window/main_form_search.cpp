@@ -121,6 +121,9 @@ void TMainForm::MenuSearchFindNextActionExecute() {
   if (search_.Replace)
     statusBar()->showMessage(ToQString(
         FormatLanguageText(u"ReplacedCount", u"Replacements made: %d", {result.replacements})));
+  else if (result.wrapped)
+    statusBar()->showMessage(ToQString(LanguageText(
+        u"SearchWrapped", u"Reached the end of the project; searched on from its start")));
   if (searchPaneStale_) {
     searchPaneStale_ = false;
     ShowCurrentString();
