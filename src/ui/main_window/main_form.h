@@ -154,6 +154,8 @@ class TMainForm final : public QMainWindow {
   void ApplyTextFont(const QFont& font, const QColor& color);
   /// The texts the window keeps outside linked widgets: tree folders and status panels.
   void LanguageChanged();
+  /// The size panels of the panes and the uncodable count, for the open string.
+  void ShowSizePanels();
 
   // Tree and tabs
   void TreeCurrentChanged(const QModelIndex& index);
