@@ -118,6 +118,11 @@ TEST_F(SearchWindowTest, FindNextWrapsToAnEarlierGroupAndSaysSo) {
   EXPECT_EQ(form_->TranslateMemo()->textCursor().selectionStart(), 2);
   EXPECT_EQ(form_->statusBar()->currentMessage(), Wrapped());
   EXPECT_TRUE(boxes_.isEmpty());
+
+  // The next hit lies ahead again; the line about the wrap goes.
+  form_->Execute(C::MenuSearchFindNext);
+  EXPECT_EQ(form_->Selection().currentString, &At(1, 0, 2));
+  EXPECT_TRUE(form_->statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(SearchWindowTest, ATextNowhereInTheProjectIsStillReportedAsNotFound) {

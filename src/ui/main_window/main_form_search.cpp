@@ -124,6 +124,8 @@ void TMainForm::MenuSearchFindNextActionExecute() {
   else if (result.wrapped)
     statusBar()->showMessage(ToQString(LanguageText(
         u"SearchWrapped", u"Reached the end of the project; searched on from its start")));
+  else
+    statusBar()->clearMessage();  // an earlier wrap no longer applies
   if (searchPaneStale_) {
     searchPaneStale_ = false;
     ShowCurrentString();
