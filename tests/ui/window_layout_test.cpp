@@ -14,10 +14,13 @@ namespace fs = std::filesystem;
 
 using TSizes = std::vector<QList<int>>;
 
+/// The sizes of every splitter but the one between the original and translation panes, which
+/// the window evens out as far as the panes' minimum widths allow.
 TSizes SplitterSizes(const TMainForm& form) {
+  const QWidget* panes = form.findChild<QWidget*>(QStringLiteral("OriginalPanel"))->parentWidget();
   TSizes sizes;
   for (const QSplitter* splitter : form.findChildren<QSplitter*>())
-    sizes.push_back(splitter->sizes());
+    if (splitter != panes) sizes.push_back(splitter->sizes());
   return sizes;
 }
 
@@ -59,9 +62,7 @@ TEST_F(WindowLayoutTest, SplitterSizesAndTheWindowSizeComeBackInTheNextWindow) {
   EXPECT_EQ(form_->size(), QSize(980, 700));
   const TSizes restored = SplitterSizes(*form_);
   ASSERT_EQ(restored.size(), moved.size());
-  for (size_t i = 0; i < moved.size(); ++i)
-    EXPECT_EQ(restored[i], moved[i])
-        << form_->findChildren<QSplitter*>()[i]->objectName().toStdString() << " #" << i;
+  for (size_t i = 0; i < moved.size(); ++i) EXPECT_EQ(restored[i], moved[i]) << "splitter " << i;
 }
 
 TEST_F(WindowLayoutTest, SizesThatNoLongerFitTheSplittersAreLeftAside) {
