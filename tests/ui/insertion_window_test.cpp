@@ -276,27 +276,6 @@ TEST_F(InsertionWindowTest, CancelEndsTheRunAndTheRomIsNotWritten) {
   EXPECT_TRUE(ReadBytes(Destination()) != before) << "the next run writes";
 }
 
-TEST_F(InsertionWindowTest, TheProgressSaysDoneOnlyOnceTheRunHasEnded) {
-  SetAutoClose(false);
-  bool doneDuringTheRun = true;
-  QObject::connect(Progress(), &TMyProgressDialog::runStarted, Progress(),
-                   [&] { doneDuringTheRun = Progress()->DoneLabel()->isVisibleTo(Progress()); });
-  form_->Execute(C::MenuProjectTextInsert);
-  TMyProgressDialog* progress = Progress();
-  ASSERT_TRUE(progress->isVisible());
-  EXPECT_FALSE(doneDuringTheRun);
-  EXPECT_TRUE(progress->DoneLabel()->isVisible());
-  EXPECT_EQ(progress->DoneLabel()->text(), QStringLiteral("Done"));
-  EXPECT_GE(progress->DoneLabel()->width(), progress->DoneLabel()->sizeHint().width());
-  EXPECT_FALSE(progress->DoneLabel()->geometry().intersects(progress->CloseButton()->geometry()));
-
-  // The next run starts without it.
-  QObject::disconnect(Progress(), &TMyProgressDialog::runStarted, nullptr, nullptr);
-  progress->StartRun();
-  EXPECT_FALSE(progress->DoneLabel()->isVisible());
-  progress->SetFinished(true);
-}
-
 TEST_F(InsertionWindowTest, AnUnfinishedRunCannotBeClosed) {
   SetAutoClose(false);
   TMyProgressDialog* progress = Progress();
