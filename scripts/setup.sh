@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 shift || true
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libzip-dev zlib1g-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libicu-dev libzip-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev libmgba-dev libdivsufsort-dev libdeflate-dev xvfb xauth
           clang libclang-rt-14-dev lld python3)
 missing=()

@@ -21,7 +21,7 @@ char16_t LatinUpper(char16_t unit) {
 class TFindNextRun final {
  public:
   TFindNextRun(TProject& project, TSearchTextRec& request, const TSearchStart& start,
-               const TSearchEvents& events, TEncodeMode mode)
+               const TSearchEvents& events, TEncodeMode mode, bool fromFirst = false)
       : project_(project),
         request_(request),
         events_(events),
@@ -29,7 +29,8 @@ class TFindNextRun final {
         matcher_(request.SearchString, (request.Options & soMatchCase) != 0),
         findSource_(!request.Replace && (request.Options & soOriginal) != 0),
         open_(start.openString),
-        from_(start.from) {}
+        from_(start.from),
+        started_(fromFirst) {}
 
   TFindNextResult Walk() {
     TSearchPlace place;
@@ -151,7 +152,7 @@ class TFindNextRun final {
   bool findSource_;
   const TString* open_;
   int32_t from_;
-  bool started_ = false;
+  bool started_;  ///< the walk has passed the open string, or began at the first string
   bool anyHit_ = false;
   int32_t replacements_ = 0;
   std::optional<TSearchShow> pendingCaret_;
@@ -217,7 +218,12 @@ int32_t CoreIndexOfPane(std::u16string_view text, int32_t paneIndex) {
 
 TFindNextResult FindNext(TProject& project, TSearchTextRec& request, const TSearchStart& start,
                          const TSearchEvents& events, TEncodeMode mode) {
-  return TFindNextRun(project, request, start, events, mode).Walk();
+  TFindNextResult result = TFindNextRun(project, request, start, events, mode).Walk();
+  // A replace stops at the end, so that nothing is replaced twice in one go.
+  if (request.Replace || result.end != TFindNextEnd::NotFound || !start.openString) return result;
+  result = TFindNextRun(project, request, start, events, mode, true).Walk();
+  result.wrapped = result.end == TFindNextEnd::Found;
+  return result;
 }
 
 }  // namespace trelvan

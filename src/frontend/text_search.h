@@ -102,10 +102,13 @@ struct TSearchStart {
 struct TFindNextResult {
   TFindNextEnd end = TFindNextEnd::NotFound;
   int32_t replacements = 0;
+  bool wrapped = false;  ///< a find passed the end of the project and went on from its start
 };
 
-/// Find Next over `project`: from the open string on, in project order, never wrapping. A
-/// replacement also refreshes the pointer's "String Size" variables (encoded with `mode`).
+/// Find Next over `project`: from the open string on, in project order. A find that reaches the
+/// end goes on from the first string (the whole project from there, the open string included);
+/// a replace stops at the end. Without an open string nothing is searched. A replacement also
+/// refreshes the pointer's "String Size" variables (encoded with `mode`).
 /// `request` keeps the Yes to All answer (ReplaceAll set, soPromt removed).
 TFindNextResult FindNext(TProject& project, TSearchTextRec& request, const TSearchStart& start,
                          const TSearchEvents& events, TEncodeMode mode = emLongestMatch);

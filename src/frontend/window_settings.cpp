@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -19,6 +20,9 @@ namespace trelvan {
 namespace {
 
 constexpr std::u16string_view kSection = u"Main";
+constexpr std::u16string_view kLayoutSection = u"Layout";
+constexpr size_t kMaxLayoutSizes = 16;
+constexpr int64_t kMaxLayoutSize = 100000;
 constexpr std::u16string_view kRecentKeys[] = {u"RecentFile1", u"RecentFile2", u"RecentFile3",
                                                u"RecentFile4"};
 
@@ -78,6 +82,48 @@ void WriteText(TStreamIniFileW& ini, std::u16string_view key, std::u16string_vie
   if (IsUsableText(value)) ini.WriteString(kSection, key, value);
 }
 
+/// "260,581" as sizes; nothing for an empty list, a list too long, or a size out of range.
+std::optional<std::vector<int32_t>> ParseSizes(std::u16string_view text) {
+  std::vector<int32_t> sizes;
+  while (!text.empty() && sizes.size() < kMaxLayoutSizes) {
+    const size_t comma = text.find(u',');
+    const auto value = ParseIniInteger(text.substr(0, comma), false);
+    if (!value || *value < 0 || *value > kMaxLayoutSize) return std::nullopt;
+    sizes.push_back(static_cast<int32_t>(*value));
+    if (comma == std::u16string_view::npos) return sizes;
+    text.remove_prefix(comma + 1);
+  }
+  return std::nullopt;
+}
+
+std::u16string SizesText(const std::vector<int32_t>& sizes) {
+  std::u16string text;
+  for (const int32_t size : sizes) {
+    if (!text.empty()) text += u',';
+    for (const char c : std::to_string(size)) text += static_cast<char16_t>(c);
+  }
+  return text;
+}
+
+void ReadLayout(const TStreamIniFileW& ini, TWindowSettings& settings) {
+  for (const std::u16string& name : ini.ReadSection(kLayoutSection)) {
+    if (name.empty() || !IsUsableText(name)) continue;
+    if (auto sizes = ParseSizes(ini.ReadString(kLayoutSection, name, u"")))
+      settings.layout[name] = std::move(*sizes);
+  }
+}
+
+void WriteLayout(TStreamIniFileW& ini, const TWindowSettings& settings) {
+  for (const auto& [name, sizes] : settings.layout) {
+    const bool usable = !name.empty() && IsUsableText(name) && name.find(u'=') == name.npos &&
+                        !sizes.empty() && sizes.size() <= kMaxLayoutSizes &&
+                        std::all_of(sizes.begin(), sizes.end(), [](int32_t size) {
+                          return size >= 0 && size <= kMaxLayoutSize;
+                        });
+    if (usable) ini.WriteString(kLayoutSection, name, SizesText(sizes));
+  }
+}
+
 bool IsWritableFolder(const std::filesystem::path& folder) {
   std::error_code error;
   return !folder.empty() && std::filesystem::is_directory(folder, error) &&
@@ -101,6 +147,7 @@ TWindowSettings ReadWindowSettings(const std::filesystem::path& file) {
   ReadFlag(ini, u"FewestBytes", settings.fewestBytes);
   for (size_t i = 0; i < settings.recentFiles.size(); ++i)
     settings.recentFiles[i] = ReadText(ini, kRecentKeys[i]).value_or(u"");
+  ReadLayout(ini, settings);
   return settings;
 }
 
@@ -122,6 +169,7 @@ bool WriteWindowSettings(const std::filesystem::path& file, const TWindowSetting
     ini.WriteBool(kSection, u"FewestBytes", settings.fewestBytes);
     for (size_t i = 0; i < settings.recentFiles.size(); ++i)
       if (!settings.recentFiles[i].empty()) WriteText(ini, kRecentKeys[i], settings.recentFiles[i]);
+    WriteLayout(ini, settings);
 
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     return WriteFileAtomically(file, ini.SaveToBytes());

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace trelvan {
 
@@ -22,11 +24,15 @@ struct TWindowSettings {
   bool fewestBytes = false;
   /// RecentFile1..4 as stored, newest first; empty where the file has no such key.
   std::array<std::u16string, 4> recentFiles;
+  /// Section Layout: the sizes of the window's parts in pixels (a splitter's panes, a window's
+  /// width and height), under names the window gives them.
+  std::map<std::u16string, std::vector<int32_t>> layout;
 };
 
 /// Reads the settings file. A missing, unreadable or damaged file, and every value that makes
 /// no sense (a font size of 0 or 10,000, a pitch of 7, text where a number belongs), leave
-/// the defaults of the fields concerned; reading never fails.
+/// the defaults of the fields concerned; reading never fails. A layout entry is kept only when
+/// it is a list of 1 to 16 sizes from 0 to 100,000.
 TWindowSettings ReadWindowSettings(const std::filesystem::path& file);
 
 /// Writes the settings into the file, keeping what else it holds. Only the non-empty recent

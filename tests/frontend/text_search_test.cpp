@@ -123,7 +123,7 @@ class FindNextTest : public ::testing::Test {
   int replacedEvents_ = 0;
 };
 
-TEST_F(FindNextTest, FindWalksFromTheOpenStringAndNeverWraps) {
+TEST_F(FindNextTest, FindWalksFromTheOpenStringAndWrapsAtTheEnd) {
   Request(u"cat", nullptr, 0);
   // Caret at the end of the open string: the next strings follow, in other lists and groups.
   const TString& open = At(0, 0, 1);
@@ -143,9 +143,43 @@ TEST_F(FindNextTest, FindWalksFromTheOpenStringAndNeverWraps) {
   ASSERT_EQ(Run(shown_[1].place.string, 11).end, TFindNextEnd::Found);
   EXPECT_EQ(shown_[2].place.groupIndex, 1);
   EXPECT_EQ(shown_[2].place.stringIndex, 1);
-  // The end of the project: "two cat" before the open string is not searched again.
-  EXPECT_EQ(Run(shown_[2].place.string, 3).end, TFindNextEnd::NotFound);
-  EXPECT_EQ(shown_.size(), 3u);
+  // The end of the project: the walk goes on from the first string, to "two cat".
+  const TFindNextResult wrapped = Run(shown_[2].place.string, 3);
+  EXPECT_EQ(wrapped.end, TFindNextEnd::Found);
+  EXPECT_TRUE(wrapped.wrapped);
+  ASSERT_EQ(shown_.size(), 4u);
+  EXPECT_EQ(shown_[3].place.string, &At(0, 0, 1));
+  EXPECT_EQ(shown_[3].place.groupIndex, 0);
+  EXPECT_EQ(shown_[3].start, 4);
+  // A hit before the end is no wrap.
+  EXPECT_FALSE(Run(shown_[3].place.string, 7).wrapped);
+  EXPECT_EQ(shown_[4].place.string, &At(0, 1, 0));
+}
+
+TEST_F(FindNextTest, AWrappedFindReachesTheOpenStringBeforeTheCaret) {
+  Request(u"three", nullptr, 0);
+  const TFindNextResult result = Run(&At(0, 0, 2), 5);
+  EXPECT_EQ(result.end, TFindNextEnd::Found);
+  EXPECT_TRUE(result.wrapped);
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].place.string, &At(0, 0, 2));
+  EXPECT_EQ(shown_[0].start, 0);
+}
+
+TEST_F(FindNextTest, ATextNowhereInTheProjectIsNotFoundEvenAfterWrapping) {
+  Request(u"mouse", nullptr, 0);
+  const TFindNextResult result = Run(&At(0, 1, 0), 0);
+  EXPECT_EQ(result.end, TFindNextEnd::NotFound);
+  EXPECT_FALSE(result.wrapped);
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(FindNextTest, AReplaceStopsAtTheEndOfTheProject) {
+  Request(u"cat", u"dog", 0);
+  // "two cat" lies before the open string; a replace run does not go back to it.
+  EXPECT_EQ(Run(&At(1, 0, 1), 3).end, TFindNextEnd::NotFound);
+  EXPECT_EQ(At(0, 0, 1).stNew, u"two cat");
+  EXPECT_EQ(replacedEvents_, 0);
 }
 
 TEST_F(FindNextTest, WithoutAnOpenStringNothingIsSearched) {

@@ -30,6 +30,7 @@ std::vector<std::string> DifferingFields(const TWindowSettings& a, const TWindow
   if (a.insertProgressAutoClose != b.insertProgressAutoClose) names.push_back("autoClose");
   if (a.fewestBytes != b.fewestBytes) names.push_back("fewestBytes");
   if (a.recentFiles != b.recentFiles) names.push_back("recentFiles");
+  if (a.layout != b.layout) names.push_back("layout");
   return names;
 }
 
@@ -48,6 +49,9 @@ TWindowSettings Unusual() {
   settings.insertProgressAutoClose = true;
   settings.fewestBytes = true;
   settings.recentFiles = {u"/p/a.tpx", u"/p/b.tpx", u"", u"/p/d.TPX"};
+  settings.layout = {{u"Window", {1101, 800}},
+                     {u"Splitter", {0, 100000}},
+                     {u"Columns", std::vector<int32_t>(16, 7)}};
   return settings;
 }
 
@@ -195,6 +199,40 @@ TEST(WindowSettings, TruncatedFileKeepsWhatItHolds) {
   expected.fontName = u"Arial";
   expected.fontSize = 14;
   EXPECT_EQ(DifferingFields(ReadWindowSettings(file), expected), kNone);
+}
+
+TEST(WindowSettings, LayoutEntriesThatMakeNoSenseAreLeftOutOneByOne) {
+  struct TCase {
+    std::string value;
+    std::vector<int32_t> read;  ///< empty: the entry is left out
+  };
+  const std::vector<TCase> cases = {
+      {"260,581", {260, 581}},
+      {"0", {0}},
+      {"100000,1", {100000, 1}},
+      {"", {}},
+      {"260,", {}},
+      {",260", {}},
+      {"1,,2", {}},
+      {"-1,5", {}},
+      {"100001", {}},
+      {"99999999999999999999", {}},
+      {"12px", {}},
+      {"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17", {}},
+  };
+  TempFolder folder;
+  for (const TCase& c : cases) {
+    const auto file =
+        folder.WriteFile("t.cfg", "[Layout]\r\nGood=1,2\r\nTried=" + c.value + "\r\n");
+    const TWindowSettings settings = ReadWindowSettings(file);
+    EXPECT_EQ(settings.layout.at(u"Good"), (std::vector<int32_t>{1, 2})) << c.value;
+    const auto tried = settings.layout.find(u"Tried");
+    if (c.read.empty())
+      EXPECT_EQ(tried, settings.layout.end()) << c.value;
+    else
+      EXPECT_EQ(tried == settings.layout.end() ? std::vector<int32_t>{} : tried->second, c.read)
+          << c.value;
+  }
 }
 
 TEST(WindowSettings, NewFileHoldsEveryKeyButTheEmptyRecentFiles) {

@@ -76,6 +76,9 @@ class SearchWindowTest : public test::WindowTest {
   QString Selected(QPlainTextEdit* pane) { return pane->textCursor().selectedText(); }
   int Row() { return form_->StringList()->currentIndex().row(); }
   QString NotFound() { return QStringLiteral("Search text is not found."); }
+  QString Wrapped() {
+    return QStringLiteral("Reached the end of the project; searched on from its start");
+  }
 };
 
 TEST_F(SearchWindowTest, FindFoldsCyrillicAndSwitchesBothTabRows) {
@@ -89,10 +92,43 @@ TEST_F(SearchWindowTest, FindFoldsCyrillicAndSwitchesBothTabRows) {
   EXPECT_EQ(form_->focusWidget(), form_->TranslateMemo());
   EXPECT_TRUE(boxes_.isEmpty());
 
-  // The walk does not wrap: nothing after it, so the next Find Next says so.
+  // Nothing after it: the walk goes on from the start and comes back to the only hit.
   form_->Execute(C::MenuSearchFindNext);
+  EXPECT_TRUE(boxes_.isEmpty());
+  EXPECT_EQ(form_->Selection().currentString, &At(1, 0, 3));
+  EXPECT_EQ(Selected(form_->TranslateMemo()), QStringLiteral("ПРИВЕТ"));
+  EXPECT_EQ(form_->statusBar()->currentMessage(), Wrapped());
+}
+
+TEST_F(SearchWindowTest, FindNextWrapsToAnEarlierGroupAndSaysSo) {
+  At(0, 0, 1).stNew = u"a lamp";
+  At(1, 0, 2).stNew = u"the lamp";
+  form_->RefreshList();
+  Find(QStringLiteral("lamp"));
+  ASSERT_EQ(form_->Selection().currentString, &At(0, 0, 1));
+  EXPECT_TRUE(form_->statusBar()->currentMessage().isEmpty()) << "no wrap yet";
+  form_->Execute(C::MenuSearchFindNext);
+  ASSERT_EQ(form_->Selection().currentString, &At(1, 0, 2));
+  EXPECT_TRUE(form_->statusBar()->currentMessage().isEmpty()) << "no wrap yet";
+
+  form_->Execute(C::MenuSearchFindNext);
+  EXPECT_EQ(form_->GroupTabs()->currentIndex(), 0);
+  EXPECT_EQ(Row(), 1);
+  EXPECT_EQ(form_->Selection().currentString, &At(0, 0, 1));
+  EXPECT_EQ(form_->TranslateMemo()->textCursor().selectionStart(), 2);
+  EXPECT_EQ(form_->statusBar()->currentMessage(), Wrapped());
+  EXPECT_TRUE(boxes_.isEmpty());
+
+  // The next hit lies ahead again; the line about the wrap goes.
+  form_->Execute(C::MenuSearchFindNext);
+  EXPECT_EQ(form_->Selection().currentString, &At(1, 0, 2));
+  EXPECT_TRUE(form_->statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(SearchWindowTest, ATextNowhereInTheProjectIsStillReportedAsNotFound) {
+  Find(QStringLiteral("zzz-nowhere"));
   EXPECT_EQ(boxes_, QStringList{NotFound()});
-  EXPECT_EQ(Row(), 3);
+  EXPECT_NE(form_->statusBar()->currentMessage(), Wrapped());
 }
 
 TEST_F(SearchWindowTest, FindNextContinuesBehindTheSelectionAcrossLineEnds) {

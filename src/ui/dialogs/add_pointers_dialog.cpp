@@ -11,9 +11,9 @@
 #include "loc/number_text.h"
 #include "pointers/add_pointers_input.h"
 #include "ui/support/linked_texts.h"
-#include "ui/support/localized_text.h"
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
+#include "ui/support/title_room.h"
 
 namespace trelvan::ui {
 namespace {
@@ -38,7 +38,7 @@ TAddPointersDialog::TAddPointersDialog(QWidget* parent) : QDialog(parent) {
   endEdit_ = new QLineEdit(this);
   endEdit_->setObjectName(QStringLiteral("BlockEndEdit"));
   for (QLineEdit* edit : {startEdit_, endEdit_})
-    edit->setToolTip(LocalizedText(u"NumberFormsHint", kNumberFormsHint));
+    LocHint(edit, u"NumberFormsHint", kNumberFormsHint);
 
   auto* startLabel = new QLabel(this);
   LocText(startLabel, u"AddPointersDialogStartOffset", u"Start offset:");
@@ -63,6 +63,8 @@ TAddPointersDialog::TAddPointersDialog(QWidget* parent) : QDialog(parent) {
 
 bool TAddPointersDialog::Execute(const QString& title) {
   setWindowTitle(title);
+  // The longer titles, in Russian above all, would be cut short at the usual width.
+  WidenToTitle(*this);
   // Offsets are typed right away.
   startEdit_->setFocus();
   const TAddPointersDialogRunner& runner = Runner();

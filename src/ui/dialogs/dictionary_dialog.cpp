@@ -4,18 +4,26 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "dict/dictionary_options.h"
 #include "loc/message_table.h"
 #include "support/format.h"
-#include "ui/support/localized_text.h"
+#include "ui/support/linked_texts.h"
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 
 namespace trelvan::ui {
 namespace {
+
+QLabel* RowLabel(std::u16string_view key, std::u16string_view english, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  LocText(label, key, english);
+  return label;
+}
 
 bool IsHexKey(QChar c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
@@ -44,7 +52,7 @@ QValidator::State TWordLengthSpinBox::validate(QString& text, int& /*pos*/) cons
 
 TDictionaryDialog::TDictionaryDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("DictionaryDialog"));
-  setWindowTitle(LocalizedText(u"DictionaryDialogTitle", u"DTE/MTE Dictionary"));
+  LocText(this, u"DictionaryDialogTitle", u"DTE/MTE Dictionary");
   CreateWidgets();
 }
 
@@ -66,16 +74,18 @@ void TDictionaryDialog::CreateWidgets() {
   itemStartEdit_->setObjectName(QStringLiteral("ItemStartEdit"));
   maxWordSizeEdit_ = new TWordLengthSpinBox(this);
   maxWordSizeEdit_->setObjectName(QStringLiteral("MaxWordSizeEdit"));
-  form->addRow(LocalizedText(u"DictionaryDialogTable", u"TBL to modify:"), tablesBox_);
-  form->addRow(LocalizedText(u"DictionaryDialogFirstBytes", u"First bytes of a code:"),
+  form->addRow(RowLabel(u"DictionaryDialogTable", u"TBL to modify:", this), tablesBox_);
+  form->addRow(RowLabel(u"DictionaryDialogFirstBytes", u"First bytes of a code:", this),
                firstBytesEdit_);
-  form->addRow(LocalizedText(u"DictionaryDialogCodeSize", u"Code size:"), sizeBox_);
-  form->addRow(LocalizedText(u"DictionaryDialogCountOrigin", u"Code's count origin:"),
+  form->addRow(RowLabel(u"DictionaryDialogCodeSize", u"Code size:", this), sizeBox_);
+  form->addRow(RowLabel(u"DictionaryDialogCountOrigin", u"Code's count origin:", this),
                itemStartEdit_);
-  form->addRow(LocalizedText(u"DictionaryDialogMaxWordLen", u"Maximal word length:"),
+  form->addRow(RowLabel(u"DictionaryDialogMaxWordLen", u"Maximal word length:", this),
                maxWordSizeEdit_);
   layout->addLayout(form);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  LocButtonCaption(buttons->button(QDialogButtonBox::Ok), mbOK);
+  LocButtonCaption(buttons->button(QDialogButtonBox::Cancel), mbCancel);
   connect(buttons, &QDialogButtonBox::accepted, this, &TDictionaryDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -46,6 +46,7 @@ TMyProgressDialog::TMyProgressDialog(bool& autoClose, QWidget* parent)
     : QDialog(parent, Qt::Tool), autoClose_(autoClose) {
   setObjectName(QStringLiteral("MyProgressDialog"));
   setModal(false);
+  LocText(this, u"ProgressDialogTitle", u"Progress");
   ptrTableLabel_ = NewLabel(this, 8);
   ptrTableGauge_ = NewGauge(this, 24);
   groupLabel_ = NewLabel(this, 56);
@@ -64,6 +65,13 @@ TMyProgressDialog::TMyProgressDialog(bool& autoClose, QWidget* parent)
     cancelButton_->setEnabled(false);
     emit cancelRequested();
   });
+  doneLabel_ = new QLabel(this);
+  doneLabel_->setObjectName(QStringLiteral("DoneLabel"));
+  LocText(doneLabel_, u"ProgressDialogDone", u"Done");
+  QFont bold = doneLabel_->font();
+  bold.setBold(true);
+  doneLabel_->setFont(bold);
+  doneLabel_->hide();
   autoCloseCheck_ = new QCheckBox(this);
   LocText(autoCloseCheck_, u"InsertProgressAutoClose", u"Automatically close after finish");
   autoCloseCheck_->setChecked(autoClose_);
@@ -81,6 +89,8 @@ void TMyProgressDialog::Layout() {
                          : 0;
   closeButton_->setGeometry(kWidth - 14 - 90, kButtonTop - shrink, 90, 25);
   cancelButton_->setGeometry(kWidth - 14 - 90 - 8 - 90, kButtonTop - shrink, 90, 25);
+  // Where Cancel was: the two are never shown together.
+  doneLabel_->setGeometry(kGaugeLeft, kButtonTop - shrink, kWidth - 14 - 90 - 8 - kGaugeLeft, 25);
   autoCloseCheck_->setGeometry(kGaugeLeft, kCheckTop - shrink, kGaugeWidth, 20);
   setFixedSize(kWidth, kHeight - shrink);
 }
@@ -110,6 +120,7 @@ void TMyProgressDialog::StartRun() {
 void TMyProgressDialog::SetFinished(bool finished) {
   finished_ = finished;
   closeButton_->setEnabled(finished);
+  doneLabel_->setVisible(finished);
   if (!finished) return;
   cancelButton_->hide();
   StopTicker();

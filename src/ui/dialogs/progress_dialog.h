@@ -63,6 +63,8 @@ class TMyProgressDialog final : public QDialog {
   /// Shown while a run may still be cancelled.
   QPushButton* CancelButton() const { return cancelButton_; }
   QCheckBox* AutoCloseCheck() const { return autoCloseCheck_; }
+  /// Shown once a run has ended, until the next begins.
+  QLabel* DoneLabel() const { return doneLabel_; }
 
   void done(int result) override;
 
@@ -101,6 +103,7 @@ class TMyProgressDialog final : public QDialog {
   QPushButton* cancelButton_ = nullptr;
   QPushButton* closeButton_ = nullptr;
   QCheckBox* autoCloseCheck_ = nullptr;
+  QLabel* doneLabel_ = nullptr;
 };
 
 }  // namespace trelvan::ui

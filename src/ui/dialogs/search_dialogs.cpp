@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "loc/message_table.h"
-#include "ui/support/localized_text.h"
+#include "ui/support/linked_texts.h"
 #include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 
@@ -36,8 +36,8 @@ void RefillCombo(QComboBox* combo, const QStringList& history) {
   combo->setEditText(text);
 }
 
-QPushButton* DialogButton(const QString& name, const QString& caption, QWidget* parent) {
-  auto* button = new QPushButton(caption, parent);
+QPushButton* DialogButton(const QString& name, QWidget* parent) {
+  auto* button = new QPushButton(parent);
   button->setObjectName(name);
   button->setAutoDefault(false);
   return button;
@@ -62,23 +62,28 @@ QGridLayout* DialogGrid(QWidget* dialog) {
 TSearchTextDialog::TSearchTextDialog(TSearchHistories& histories, QWidget* parent)
     : QDialog(parent), histories_(histories) {
   setObjectName(QStringLiteral("SearchTextDialog"));
-  setWindowTitle(LocalizedText(u"FindDialogTitle", u"Find Text"));
+  // Kept between uses, so every text follows language changes.
+  LocText(this, u"FindDialogTitle", u"Find Text");
   searchText_ = HistoryCombo(QStringLiteral("SearchText"), this);
-  auto* options = new QGroupBox(LocalizedText(u"FindDialogOptions", u"Options"), this);
-  caseCheckBox_ = new QCheckBox(LocalizedText(u"FindDialogCaseSensitive", u"Case sensitive"));
+  auto* options = new QGroupBox(this);
+  LocText(options, u"FindDialogOptions", u"Options");
+  caseCheckBox_ = new QCheckBox;
+  LocText(caseCheckBox_, u"FindDialogCaseSensitive", u"Case sensitive");
   caseCheckBox_->setObjectName(QStringLiteral("CaseCheckBox"));
-  wholeCheckBox_ =
-      new QCheckBox(LocalizedText(u"FindDialogSourceSearch", u"Search in source text"));
+  wholeCheckBox_ = new QCheckBox;
+  LocText(wholeCheckBox_, u"FindDialogSourceSearch", u"Search in source text");
   wholeCheckBox_->setObjectName(QStringLiteral("WholeCheckBox"));
   auto* optionsLayout = new QVBoxLayout(options);
   optionsLayout->addWidget(caseCheckBox_);
   optionsLayout->addWidget(wholeCheckBox_);
 
-  filterButton_ = DialogButton(QStringLiteral("Button1"),
-                               LocalizedText(u"FindDialogFilter", u"Filter"), this);
-  okButton_ = DialogButton(QStringLiteral("ButtonOK"), GetButtonCaption(mbOK), this);
+  filterButton_ = DialogButton(QStringLiteral("Button1"), this);
+  LocText(filterButton_, u"FindDialogFilter", u"Filter");
+  okButton_ = DialogButton(QStringLiteral("ButtonOK"), this);
+  LocButtonCaption(okButton_, mbOK);
   okButton_->setDefault(true);
-  auto* cancel = DialogButton(QStringLiteral("ButtonCancel"), GetButtonCaption(mbCancel), this);
+  auto* cancel = DialogButton(QStringLiteral("ButtonCancel"), this);
+  LocButtonCaption(cancel, mbCancel);
   connect(filterButton_, &QPushButton::clicked, this, &TSearchTextDialog::Filter);
   connect(okButton_, &QPushButton::clicked, this, &TSearchTextDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &TSearchTextDialog::reject);
@@ -89,7 +94,9 @@ TSearchTextDialog::TSearchTextDialog(TSearchHistories& histories, QWidget* paren
   buttons->addWidget(cancel);
   buttons->addStretch();
   QGridLayout* grid = DialogGrid(this);
-  grid->addWidget(new QLabel(LocalizedText(u"FindDialogFind", u"Text to find:")), 0, 0);
+  auto* findLabel = new QLabel(this);
+  LocText(findLabel, u"FindDialogFind", u"Text to find:");
+  grid->addWidget(findLabel, 0, 0);
   grid->addWidget(searchText_, 0, 1);
   grid->addWidget(options, 1, 0, 1, 2);
   grid->addLayout(buttons, 0, 2, 2, 1);
@@ -134,25 +141,29 @@ void TSearchTextDialog::Filter() {
 TReplaceTextDialog::TReplaceTextDialog(TSearchHistories& histories, QWidget* parent)
     : QDialog(parent), histories_(histories) {
   setObjectName(QStringLiteral("ReplaceTextDialog"));
-  setWindowTitle(LocalizedText(u"FindReplaceDialogTitle", u"Find And Replace"));
+  LocText(this, u"FindReplaceDialogTitle", u"Find And Replace");
   searchText_ = HistoryCombo(QStringLiteral("SearchText"), this);
   replaceText_ = HistoryCombo(QStringLiteral("ReplaceText"), this);
-  auto* options = new QGroupBox(LocalizedText(u"FindReplaceDialogOptions", u"Options"), this);
-  caseCheckBox_ =
-      new QCheckBox(LocalizedText(u"FindReplaceDialogCaseSensitive", u"Case sensitive"));
+  auto* options = new QGroupBox(this);
+  LocText(options, u"FindReplaceDialogOptions", u"Options");
+  caseCheckBox_ = new QCheckBox;
+  LocText(caseCheckBox_, u"FindReplaceDialogCaseSensitive", u"Case sensitive");
   caseCheckBox_->setObjectName(QStringLiteral("CaseCheckBox"));
-  promptCheckBox_ = new QCheckBox(LocalizedText(u"FindReplaceDialogPrompt", u"Prompt on replace"));
+  promptCheckBox_ = new QCheckBox;
+  LocText(promptCheckBox_, u"FindReplaceDialogPrompt", u"Prompt on replace");
   promptCheckBox_->setObjectName(QStringLiteral("PromtCheckBox"));
   promptCheckBox_->setChecked(true);
   auto* optionsLayout = new QVBoxLayout(options);
   optionsLayout->addWidget(caseCheckBox_);
   optionsLayout->addWidget(promptCheckBox_);
 
-  okButton_ = DialogButton(QStringLiteral("ButtonOK"), GetButtonCaption(mbOK), this);
+  okButton_ = DialogButton(QStringLiteral("ButtonOK"), this);
+  LocButtonCaption(okButton_, mbOK);
   okButton_->setDefault(true);
-  replaceAllButton_ = DialogButton(QStringLiteral("ReplaceAllButton"),
-                                   LocalizedText(u"ButtonReplaceAll", u"Replace All"), this);
-  auto* cancel = DialogButton(QStringLiteral("ButtonCancel"), GetButtonCaption(mbCancel), this);
+  replaceAllButton_ = DialogButton(QStringLiteral("ReplaceAllButton"), this);
+  LocText(replaceAllButton_, u"ButtonReplaceAll", u"Replace All");
+  auto* cancel = DialogButton(QStringLiteral("ButtonCancel"), this);
+  LocButtonCaption(cancel, mbCancel);
   connect(okButton_, &QPushButton::clicked, this, [this] { CloseWith(QDialog::Accepted); });
   connect(replaceAllButton_, &QPushButton::clicked, this, [this] { CloseWith(kReplaceAll); });
   connect(cancel, &QPushButton::clicked, this, &TReplaceTextDialog::reject);
@@ -163,9 +174,13 @@ TReplaceTextDialog::TReplaceTextDialog(TSearchHistories& histories, QWidget* par
   buttons->addWidget(cancel);
   buttons->addStretch();
   QGridLayout* grid = DialogGrid(this);
-  grid->addWidget(new QLabel(LocalizedText(u"FindReplaceDialogFind", u"Text to find:")), 0, 0);
+  auto* findLabel = new QLabel(this);
+  LocText(findLabel, u"FindReplaceDialogFind", u"Text to find:");
+  auto* replaceLabel = new QLabel(this);
+  LocText(replaceLabel, u"FindReplaceDialogReplace", u"Replace with:");
+  grid->addWidget(findLabel, 0, 0);
   grid->addWidget(searchText_, 0, 1);
-  grid->addWidget(new QLabel(LocalizedText(u"FindReplaceDialogReplace", u"Replace with:")), 1, 0);
+  grid->addWidget(replaceLabel, 1, 0);
   grid->addWidget(replaceText_, 1, 1);
   grid->addWidget(options, 2, 0, 1, 2);
   grid->addLayout(buttons, 0, 2, 3, 1);

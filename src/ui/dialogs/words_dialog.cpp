@@ -3,12 +3,14 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "dict/dictionary_run.h"
 #include "loc/message_table.h"
-#include "ui/support/localized_text.h"
+#include "ui/support/linked_texts.h"
+#include "ui/support/message_box.h"
 #include "ui/support/qt_text.h"
 
 namespace trelvan::ui {
@@ -64,24 +66,28 @@ TWordsDialog::TWordsDialog(QWidget* parent) : QDialog(parent) {
   sizesLabel_ = new QLabel(this);
   sizesLabel_->setObjectName(QStringLiteral("SizesLabel"));
   sizesLabel_->setWordWrap(true);
-  sizesLabel_->setToolTip(LocalizedText(
-      u"DictSizesHint",
-      u"A byte per character and per code escape, the code's bytes per word, the text split so "
-      u"that it takes the fewest bytes; line ends are not counted."));
+  LocHint(sizesLabel_, u"DictSizesHint",
+          u"A byte per character and per code escape, the code's bytes per word, the text split so "
+          u"that it takes the fewest bytes; line ends are not counted.");
   sizesLabel_->hide();
   layout->addWidget(sizesLabel_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  LocButtonCaption(buttons->button(QDialogButtonBox::Ok), mbOK);
+  LocButtonCaption(buttons->button(QDialogButtonBox::Cancel), mbCancel);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   resize(440, 480);
-  setWindowTitle(LocalizedText(u"GeneratedDictDialogTitle", u"Generated Dictionary"));
+  LocText(this, u"GeneratedDictDialogTitle", u"Generated Dictionary");
 }
 
 void TWordsDialog::SetWords(std::vector<TDictWord> words) {
   words_ = std::move(words);
   model_->SetWords(&words_);
-  setWindowTitle(ToQString(WordsCaption(static_cast<int32_t>(words_.size()))));
+  // The title counts the words, in whichever language comes next too.
+  const int32_t count = static_cast<int32_t>(words_.size());
+  LocTextWith(this, "caption", u"GeneratedDictDialogTitle", u"Generated Dictionary",
+              [this, count](const QString&) { setWindowTitle(ToQString(WordsCaption(count))); });
 }
 
 void TWordsDialog::SetSizesText(const QString& text) {

@@ -97,13 +97,13 @@ TMainForm::TMainForm(std::filesystem::path settingsFile, QWidget* parent)
   ConnectStringList();
   ConnectMenus();
   ConnectStructureEditing();
+  setMinimumWidth(kMinimumWindowWidth);
+  resize(1101, 698 + menuBar()->sizeHint().height() + toolBar_->sizeHint().height() +
+                   statusBar()->sizeHint().height());
   RestoreSettings();
   LoadLanguages(std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
                 "Lang");
   setAcceptDrops(true);
-  setMinimumWidth(kMinimumWindowWidth);
-  resize(1101, 698 + menuBar()->sizeHint().height() + toolBar_->sizeHint().height() +
-                   statusBar()->sizeHint().height());
   UpdateCommands();
 }
 
@@ -304,7 +304,7 @@ void TMainForm::CreateMenusAndToolBar() {
   LocText(toolBar_, u"ToolBarTitle", u"Toolbar");
   toolBar_->setObjectName(QStringLiteral("ToolBar"));
   toolBar_->setMovable(false);
-  toolBar_->setIconSize(QSize(20, 20));
+  toolBar_->setIconSize(QSize(22, 22));
   actions_->BuildToolBar(toolBar_);
 }
 
@@ -374,9 +374,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  // The original and translation panes share the width evenly.
-  const int paneWidth = paneSplitter_->width() / 2;
-  paneSplitter_->setSizes({paneWidth, paneSplitter_->width() - paneWidth});
+  EvenPanes();
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

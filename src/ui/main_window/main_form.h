@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "frontend/command_rules.h"
@@ -142,6 +144,7 @@ class TMainForm final : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -158,9 +161,15 @@ class TMainForm final : public QMainWindow {
   void ConnectMenus();
   void RestoreSettings();
   void StoreSettings();
+  /// The splitters whose sizes the settings keep, with the names they are kept under.
+  std::vector<std::pair<std::u16string, QSplitter*>> RememberedSplitters() const;
+  /// Gives the original and translation panes half of the width each.
+  void EvenPanes();
   void ApplyTextFont(const QFont& font, const QColor& color);
   /// The texts the window keeps outside linked widgets: tree folders and status panels.
   void LanguageChanged();
+  /// The size panels of the panes and the uncodable count, for the open string.
+  void ShowSizePanels();
 
   // Tree and tabs
   void TreeCurrentChanged(const QModelIndex& index);
@@ -375,6 +384,7 @@ class TMainForm final : public QMainWindow {
   QTimer* statusTimer_ = nullptr;
   /// An insertion runs on a worker thread: nothing here may read or change the projects.
   bool insertionRunning_ = false;
+  bool layoutShown_ = false;  ///< the remembered splitter sizes were applied at the first show
 };
 
 }  // namespace trelvan::ui

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QStatusBar>
 
 #include "ui/app/localizer.h"
 #include "ui/main_window/main_actions.h"
@@ -43,8 +44,11 @@ void TMainForm::LangActionClick(int index) {
 void TMainForm::LanguageChanged() {
   treeModel_->FolderCaptionsChanged();
   UpdateStatusPanels();
+  ShowSizePanels();
   // The translated count is a formatted text of its own.
   ShowStatusCounts();
+  // A passing message would stay in the old language until it times out.
+  statusBar()->clearMessage();
 }
 
 }  // namespace trelvan::ui

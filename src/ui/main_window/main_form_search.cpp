@@ -121,6 +121,11 @@ void TMainForm::MenuSearchFindNextActionExecute() {
   if (search_.Replace)
     statusBar()->showMessage(ToQString(
         FormatLanguageText(u"ReplacedCount", u"Replacements made: %d", {result.replacements})));
+  else if (result.wrapped)
+    statusBar()->showMessage(ToQString(LanguageText(
+        u"SearchWrapped", u"Reached the end of the project; searched on from its start")));
+  else
+    statusBar()->clearMessage();  // an earlier wrap no longer applies
   if (searchPaneStale_) {
     searchPaneStale_ = false;
     ShowCurrentString();

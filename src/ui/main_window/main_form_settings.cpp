@@ -1,9 +1,11 @@
-// The window's settings file: the text font and colour, the encoding option, recent files.
+// The window's settings file: the text font and colour, the encoding option, recent files,
+// the window's size and its splitters.
 #include <QAction>
 #include <QFont>
 #include <QFontInfo>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QSplitter>
 
 #include "ui/main_window/main_actions.h"
 #include "ui/main_window/main_form.h"
@@ -30,6 +32,37 @@ void TMainForm::RestoreSettings() {
   actions_->Action(TCommand::MenuOptionsFewestBytes)->setChecked(settings_.fewestBytes);
   recentFiles_.Load(settings_.recentFiles);
   UpdateRecentFileItems();
+
+  const auto window = settings_.layout.find(u"Window");
+  if (window != settings_.layout.end() && window->second.size() == 2)
+    resize(window->second[0], window->second[1]);
+}
+
+std::vector<std::pair<std::u16string, QSplitter*>> TMainForm::RememberedSplitters() const {
+  // Not the original and translation panes: they always share their width evenly.
+  return {{u"MainSplitter", mainSplitter_},
+          {u"ProjectSplitter", leftSplitter_},
+          {u"TreeSplitter", gridSplitter_},
+          {u"TextSplitter", textSplitter_},
+          {u"MessageSplitter", messageSplitter_}};
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (layoutShown_) return;
+  layoutShown_ = true;
+  // Only now do the splitters have their final size; sizes set earlier would be rescaled.
+  for (const auto& [name, splitter] : RememberedSplitters()) {
+    const auto sizes = settings_.layout.find(name);
+    if (sizes == settings_.layout.end() || std::ssize(sizes->second) != splitter->count()) continue;
+    splitter->setSizes(QList<int>(sizes->second.begin(), sizes->second.end()));
+  }
+  EvenPanes();
+}
+
+void TMainForm::EvenPanes() {
+  const int paneWidth = paneSplitter_->width() / 2;
+  paneSplitter_->setSizes({paneWidth, paneSplitter_->width() - paneWidth});
 }
 
 void TMainForm::StoreSettings() {
@@ -43,6 +76,15 @@ void TMainForm::StoreSettings() {
   settings_.fontStyle = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) |
                         (font.underline() ? 4 : 0) | (font.strikeOut() ? 8 : 0);
   settings_.recentFiles = recentFiles_.Stored();
+  const QSize size = isMaximized() || isFullScreen() ? normalGeometry().size() : this->size();
+  settings_.layout[u"Window"] = {size.width(), size.height()};
+  // A window never shown has no sizes of its own yet; the stored ones stay.
+  if (layoutShown_) {
+    for (const auto& [name, splitter] : RememberedSplitters()) {
+      const QList<int> sizes = splitter->sizes();
+      settings_.layout[name] = std::vector<int32_t>(sizes.begin(), sizes.end());
+    }
+  }
   // A settings file that cannot be written costs the user nothing but the layout.
   (void)WriteWindowSettings(settingsFile_, settings_);
 }

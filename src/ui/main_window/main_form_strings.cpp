@@ -242,6 +242,14 @@ void TMainForm::ShowCurrentString() {
   ShowCheck(CheckPaneText(*pointer, string->stNew), string->stNew);
 }
 
+void TMainForm::ShowSizePanels() {
+  const TString* string = selection_.currentString;
+  const TPointer* pointer = selection_.currentPointer;
+  if (!string || !pointer) return;
+  SetPanel(originalStatus_, kSizePanel, SizeText(string->stOriginal.size()));
+  ShowCheck(CheckPaneText(*pointer, string->stNew), string->stNew);
+}
+
 TTranslationCheck TMainForm::CheckPaneText(const TPointer& pointer,
                                            const std::u16string& text) const {
   const TPointerTable* list = selection_.ShownPtrTable();

@@ -1,112 +1,109 @@
 #include "ui/support/command_icons.h"
 
-#include <QApplication>
-#include <QPainter>
-#include <QPixmap>
-#include <QStyle>
+#include <QStringList>
 
 namespace trelvan::ui {
 namespace {
 
 using C = TCommand;
 
-QIcon Standard(QStyle::StandardPixmap pixmap) {
-  return QApplication::style()->standardIcon(pixmap);
-}
-
-// A badge with a short symbol, for commands that have no stock icon.
-QIcon Badge(const QString& symbol, const QColor& color) {
-  QIcon icon;
-  for (const int size : {16, 24, 32}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(color.darker(140));
-    painter.setBrush(color);
-    painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1.0, size - 1.0), size / 5.0, size / 5.0);
-    QFont font = QApplication::font();
-    font.setBold(true);
-    font.setPixelSize(symbol.size() > 1 ? size * 9 / 20 : size * 11 / 16);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, symbol);
-    painter.end();
-    icon.addPixmap(pixmap);
+const char* IconName(TCommand command) {
+  switch (command) {
+    case C::MenuFileNew:
+      return "document-new";
+    case C::MenuFileOpen:
+      return "document-open";
+    case C::MenuFileSave:
+      return "document-save";
+    case C::MenuFileSaveAs:
+      return "document-save-as";
+    case C::MenuFileSaveAll:
+      return "document-save-all";
+    case C::MenuFileClose:
+      return "document-close";
+    case C::MenuFileExit:
+      return "application-exit";
+    case C::MenuProjectTableAdd:
+      return "insert-table";
+    case C::MenuProjectGroupAdd:
+      return "folder-new";
+    case C::MenuProjectItemAdd:
+      return "list-add";
+    case C::MenuProjectPointersAdd:
+      return "insert-link";
+    case C::MenuProjectItemsAddFromFile:
+      return "insert-text";
+    case C::MenuProjectItemUp:
+      return "go-up";
+    case C::MenuProjectItemDown:
+      return "go-down";
+    case C::MenuProjectItemRemove:
+      return "list-remove";
+    case C::MenuEditLoad:
+      return "document-import";
+    case C::MenuEditSave:
+      return "document-export";
+    case C::MenuProjectGroupTextReload:
+      return "view-refresh";
+    case C::MenuProjectGroupTextReset:
+      return "document-revert";
+    case C::MenuEditUndo:
+      return "edit-undo";
+    case C::MenuEditRedo:
+      return "edit-redo";
+    case C::MenuEditCut:
+      return "edit-cut";
+    case C::MenuEditCopy:
+      return "edit-copy";
+    case C::MenuEditPaste:
+      return "edit-paste";
+    case C::MenuEditSelectAll:
+      return "edit-select-all";
+    case C::MenuEditClear:
+      return "edit-clear";
+    case C::MenuSearchFind:
+      return "edit-find";
+    case C::MenuSearchFindReplace:
+      return "edit-find-replace";
+    case C::MenuProjectGroupTextInsert:
+      return "media-playback-start";
+    case C::MenuProjectTextInsert:
+      return "media-seek-forward";
+    case C::MenuProjectRunRom1:
+      return "system-run";
+    case C::MenuProjectRunRom2:
+      return "debug-run";
+    case C::MenuHelpAbout:
+      return "help-about";
+    default:
+      return "";
   }
-  return icon;
 }
 
-const QColor kBlue(52, 101, 164);
-const QColor kGreen(78, 154, 6);
-const QColor kRed(204, 0, 0);
-const QColor kOrange(206, 92, 0);
-const QColor kPurple(117, 80, 123);
-const QColor kGray(85, 87, 83);
+/// Makes the bundled theme the one Qt falls back to, and the theme itself where the platform
+/// names none (a bare X server, the offscreen tests).
+bool InstallBundledTheme() {
+  const QString bundled = QString::fromLatin1(kBundledIconTheme);
+  QStringList paths = QIcon::themeSearchPaths();
+  if (!paths.contains(QStringLiteral(":/icons"))) paths.append(QStringLiteral(":/icons"));
+  QIcon::setThemeSearchPaths(paths);
+  QIcon::setFallbackThemeName(bundled);
+  if (QIcon::themeName().isEmpty()) QIcon::setThemeName(bundled);
+  return true;
+}
 
 }  // namespace
 
+QString CommandIconName(TCommand command) {
+  return QString::fromLatin1(IconName(command));
+}
+
 QIcon CommandIcon(TCommand command) {
-  switch (command) {
-    case C::MenuFileNew:
-      return Standard(QStyle::SP_FileIcon);
-    case C::MenuFileOpen:
-      return Standard(QStyle::SP_DialogOpenButton);
-    case C::MenuFileSave:
-      return Standard(QStyle::SP_DialogSaveButton);
-    case C::MenuFileSaveAs:
-      return Badge(QStringLiteral("S…"), kBlue);
-    case C::MenuFileSaveAll:
-      return Badge(QStringLiteral("S*"), kBlue);
-    case C::MenuProjectTableAdd:
-      return Badge(QStringLiteral("T+"), kPurple);
-    case C::MenuProjectGroupAdd:
-      return Badge(QStringLiteral("G+"), kGreen);
-    case C::MenuProjectItemAdd:
-      return Badge(QStringLiteral("+"), kGreen);
-    case C::MenuProjectPointersAdd:
-      return Badge(QStringLiteral("P+"), kOrange);
-    case C::MenuProjectItemsAddFromFile:
-      return Badge(QStringLiteral("F+"), kGreen);
-    case C::MenuProjectItemUp:
-      return Standard(QStyle::SP_ArrowUp);
-    case C::MenuProjectItemDown:
-      return Standard(QStyle::SP_ArrowDown);
-    case C::MenuProjectItemRemove:
-      return Badge(QStringLiteral("×"), kRed);
-    case C::MenuEditLoad:
-      return Badge(QStringLiteral("⇩"), kBlue);
-    case C::MenuEditSave:
-      return Badge(QStringLiteral("⇧"), kBlue);
-    case C::MenuProjectGroupTextReload:
-      return Standard(QStyle::SP_BrowserReload);
-    case C::MenuProjectGroupTextReset:
-      return Badge(QStringLiteral("↺"), kOrange);
-    case C::MenuEditUndo:
-      return Badge(QStringLiteral("↶"), kGray);
-    case C::MenuEditRedo:
-      return Badge(QStringLiteral("↷"), kGray);
-    case C::MenuEditCut:
-      return Badge(QStringLiteral("✂"), kGray);
-    case C::MenuEditCopy:
-      return Badge(QStringLiteral("⧉"), kGray);
-    case C::MenuEditPaste:
-      return Badge(QStringLiteral("P"), kGray);
-    case C::MenuEditClear:
-      return Standard(QStyle::SP_DialogResetButton);
-    case C::MenuProjectGroupTextInsert:
-      return Badge(QStringLiteral("▶"), kRed);
-    case C::MenuProjectTextInsert:
-      return Badge(QStringLiteral("▶▶"), kRed);
-    case C::MenuProjectRunRom1:
-      return Badge(QStringLiteral("R1"), kGreen);
-    case C::MenuProjectRunRom2:
-      return Badge(QStringLiteral("R2"), kGreen);
-    case C::MenuHelpAbout:
-      return Standard(QStyle::SP_MessageBoxInformation);
-    default:
-      return {};
-  }
+  static const bool installed = InstallBundledTheme();
+  (void)installed;
+  const QString name = CommandIconName(command);
+  if (name.isEmpty()) return {};
+  return QIcon::fromTheme(name);
 }
 
 }  // namespace trelvan::ui

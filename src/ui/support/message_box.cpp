@@ -19,6 +19,8 @@
 #include <utility>
 
 #include "loc/message_table.h"
+#include "support/utf.h"
+#include "ui/support/linked_texts.h"
 #include "ui/support/qt_text.h"
 
 namespace trelvan::ui {
@@ -150,6 +152,15 @@ QString GetButtonCaption(int32_t button) {
   }
   const TButtonInfo& info = kButtons[static_cast<size_t>(button)];
   return LocalizedOr(info.stockCaption, info.key);
+}
+
+void LocButtonCaption(QAbstractButton* target, int32_t button) {
+  if (button < 0 || button >= static_cast<int32_t>(kButtons.size())) {
+    throw std::logic_error("Unexpected MsgDlgBtn in LocButtonCaption.");
+  }
+  const TButtonInfo& info = kButtons[static_cast<size_t>(button)];
+  LocTextWith(target, "caption", info.key, FromUtf8(info.stockCaption),
+              [target](const QString& text) { target->setText(text); });
 }
 
 std::vector<std::u16string_view> MessageBoxLanguageKeys() {

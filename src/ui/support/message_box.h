@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+class QAbstractButton;
+
 class QLabel;
 class QPushButton;
 
@@ -92,6 +94,8 @@ int32_t BoxKindForReport(int32_t reportKind);
 /// Caption of a message kind, or of a button kind, in the current language.
 QString GetMessageCaption(int32_t kind);
 QString GetButtonCaption(int32_t button);
+/// Links `target`'s caption to the caption of a button kind, so it follows language changes.
+void LocButtonCaption(QAbstractButton* target, int32_t button);
 /// The language keys of the captions of the kinds and buttons.
 std::vector<std::u16string_view> MessageBoxLanguageKeys();
 
