@@ -90,7 +90,7 @@ TMainForm::TMainForm(std::filesystem::path settingsFile, QWidget* parent)
   localizer_ = new TLocalizer(this);
   fileDialogs_ = std::make_unique<TFileDialogs>(this);
   fileNameQuestions_ = std::make_unique<TWindowFileNameQuestions>(*fileDialogs_);
-  workspace_.SetHistoryChanged([this](TProject& project) { ShowSavedMark(project); });
+  workspace_.SetHistoryChanged([this](TProject& project) { HistoryChanged(project); });
   CreateComponents();
   CreateMenusAndToolBar();
   ConnectProjectTree();
@@ -268,8 +268,8 @@ QWidget* TMainForm::CreateBottomPanel() {
   translateMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   translateMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   translateMemo_->setContextMenuPolicy(Qt::CustomContextMenu);
-  translateStatus_ = CreatePaneStatusBar(QStringLiteral("TranslateStatusBar"), {70, 70, 70, 70, 50},
-                                         translatePanel);
+  translateStatus_ = CreatePaneStatusBar(QStringLiteral("TranslateStatusBar"),
+                                         {70, 70, 70, 70, 90, 0}, translatePanel);
   translateLayout->addWidget(translateMemo_, 1);
   translateLayout->addWidget(translateStatus_);
   paneSplitter_->addWidget(originalPanel);

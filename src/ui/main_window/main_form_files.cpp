@@ -54,6 +54,8 @@ void TMainForm::OpenFile(const QString& fileName) {
 }
 
 void TMainForm::OpenFiles(const QStringList& files) {
+  // Reading a project may call the plug-ins a trial run is calling.
+  const TFitMeter::THold fitMeterHold(*fitMeter_);
   messageArea_->ClearAndHide();
   for (qsizetype i = 0; i < files.size(); ++i) {
     const std::u16string fileName = FromQString(files[i]);

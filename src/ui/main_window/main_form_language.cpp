@@ -43,6 +43,7 @@ void TMainForm::LangActionClick(int index) {
 void TMainForm::LanguageChanged() {
   treeModel_->FolderCaptionsChanged();
   UpdateStatusPanels();
+  if (fitMeter_) fitMeter_->Retranslate();
 }
 
 }  // namespace trelvan::ui

@@ -77,6 +77,7 @@ void FillCaretPanels(QStatusBar* bar, const QPlainTextEdit* memo, int lengthPane
 }  // namespace
 
 void TMainForm::ConnectStringList() {
+  ConnectFitMeter();
   stringModel_->SetUncodableCheck([this](const TPointer& pointer, const TString& string) {
     return !CheckPaneText(pointer, string.stNew).uncodable.empty();
   });
@@ -192,6 +193,7 @@ void TMainForm::ShowCurrentString() {
     SetPanel(translateStatus_, kTranslateSizePanel, {});
     SetPanel(listStatus_, kUncodablePanel, {});
     translateMemo_->setExtraSelections({});
+    ShowFitOfShownGroup();
     return;
   }
   list->ptItemIndex = row;
@@ -207,6 +209,7 @@ void TMainForm::ShowCurrentString() {
   translateMemo_->setPlainText(PaneText(string->stNew));
   memoTracking_ = true;
   ShowCheck(CheckPaneText(*pointer, string->stNew), string->stNew);
+  ShowFitOfShownGroup();
 }
 
 TTranslationCheck TMainForm::CheckPaneText(const TPointer& pointer,

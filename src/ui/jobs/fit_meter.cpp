@@ -1,0 +1,132 @@
+#include "ui/jobs/fit_meter.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "loc/message_table.h"
+#include "ui/support/qt_text.h"
+
+namespace trelvan::ui {
+
+QString FitText(const TGroupFit& fit) {
+  if (fit.fits)
+    return ToQString(FormatLanguageText(u"FitMeterFits", u"fits, %d bytes free", {fit.freeBytes}));
+  return ToQString(FormatLanguageText(u"FitMeterShort", u"short by %d bytes", {fit.missingBytes}));
+}
+
+TFitMeter::TFitMeter(TSnapshotSource snapshot, TPluginsSource plugins, QObject* parent)
+    : QObject(parent), snapshot_(std::move(snapshot)), plugins_(std::move(plugins)) {
+  pause_.setSingleShot(true);
+  pause_.setInterval(kPauseMs);
+  connect(&pause_, &QTimer::timeout, this, &TFitMeter::StartRun);
+}
+
+TFitMeter::~TFitMeter() {
+  StopRuns();
+}
+
+TFitMeter::THold::THold(TFitMeter& meter) : meter_(meter) {
+  if (meter_.holds_++ > 0) return;
+  meter_.measureAfterHold_ = meter_.Pending();
+  meter_.pause_.stop();
+  meter_.StopRuns();
+}
+
+TFitMeter::THold::~THold() {
+  if (--meter_.holds_ > 0 || !meter_.measureAfterHold_) return;
+  meter_.measureAfterHold_ = false;
+  if (meter_.group_) meter_.Restart();
+}
+
+void TFitMeter::Edited() {
+  if (!group_) return;
+  Restart();
+}
+
+void TFitMeter::Show(const void* group, int variant) {
+  if (!group) return Clear();
+  if (group == group_ && variant == variant_) return;
+  group_ = group;
+  variant_ = variant;
+  SetText({});
+  Restart();
+}
+
+void TFitMeter::Clear() {
+  group_ = nullptr;
+  ++generation_;
+  pause_.stop();
+  for (TRun& run : runs_) run.stop->store(true);
+  SetText({});
+}
+
+void TFitMeter::StopRuns() {
+  ++generation_;
+  for (TRun& run : runs_) run.stop->store(true);
+  for (TRun& run : runs_) run.thread.join();
+  runs_.clear();
+}
+
+bool TFitMeter::Pending() const {
+  return pause_.isActive() || std::any_of(runs_.begin(), runs_.end(), [this](const TRun& run) {
+           return run.generation == generation_;
+         });
+}
+
+void TFitMeter::Restart() {
+  ++generation_;
+  // A run that can no longer answer only costs time the new one needs.
+  for (TRun& run : runs_) run.stop->store(true);
+  if (holds_ > 0) {
+    measureAfterHold_ = true;
+    return;
+  }
+  pause_.start();
+}
+
+void TFitMeter::StartRun() {
+  if (holds_ > 0) {
+    measureAfterHold_ = true;
+    return;
+  }
+  const TDLLs* plugins = plugins_();
+  std::unique_ptr<TGroupSnapshot> snapshot = plugins ? snapshot_() : nullptr;
+  if (!snapshot) return SetText({});
+  const uint64_t generation = generation_;
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  // The run owns its copy and frees it on its own thread; it reaches the meter only through
+  // the queued call, which the meter outlives (its destructor joins every run).
+  std::thread thread([this, generation, stop, plugins, copy = std::move(snapshot)]() mutable {
+    std::optional<TGroupFit> fit = copy->DryRun(*plugins, stop.get());
+    copy.reset();
+    QMetaObject::invokeMethod(
+        this, [this, generation, fit] { Finished(generation, fit); }, Qt::QueuedConnection);
+  });
+  runs_.push_back({generation, std::move(stop), std::move(thread)});
+  emit runStarted();
+}
+
+void TFitMeter::Finished(uint64_t generation, std::optional<TGroupFit> fit) {
+  const auto run = std::find_if(runs_.begin(), runs_.end(),
+                                [generation](const TRun& r) { return r.generation == generation; });
+  if (run == runs_.end()) return;  // already joined by StopRuns
+  run->thread.join();
+  runs_.erase(run);
+  if (generation != generation_ || !fit) return;
+  shown_ = fit;
+  SetText(FitText(*fit));
+  emit measured();
+}
+
+void TFitMeter::Retranslate() {
+  if (shown_) SetText(FitText(*shown_));
+}
+
+void TFitMeter::SetText(const QString& text) {
+  if (text.isEmpty()) shown_.reset();
+  if (text == text_) return;
+  text_ = text;
+  emit textChanged(text_);
+}
+
+}  // namespace trelvan::ui
