@@ -14,7 +14,8 @@ namespace {
 /// Copies the tables a group refers to, once each, on first use.
 class TTableCopies final {
  public:
-  explicit TTableCopies(TTables& into) : into_(into) {}
+  TTableCopies(TTables& into, std::unordered_map<const TTable*, TTable*>& copies)
+      : into_(into), copies_(copies) {}
 
   TTable* CopyOf(const TTable* table) {
     if (!table) return nullptr;
@@ -40,7 +41,7 @@ class TTableCopies final {
   }
 
   TTables& into_;
-  std::unordered_map<const TTable*, TTable*> copies_;
+  std::unordered_map<const TTable*, TTable*>& copies_;
 };
 
 void CopyPointer(const TPointer& from, TPointer& to, TTableCopies& tables) {
@@ -63,6 +64,7 @@ void CopyPointer(const TPointer& from, TPointer& to, TTableCopies& tables) {
   }
 }
 
+/// The list's settings; its pointers are copied one by one.
 void CopyPointerTable(const TPointerTable& from, TPointerTable& to, TTableCopies& tables) {
   to.ptName = from.ptName;
   to.ptSrcTable = tables.CopyOf(from.ptSrcTable);
@@ -88,17 +90,15 @@ void CopyPointerTable(const TPointerTable& from, TPointerTable& to, TTableCopies
   to.ptVariables.vrAfterUsed = from.ptVariables.vrAfterUsed;
   to.ptVariables.vrBeforeUsed = from.ptVariables.vrBeforeUsed;
   if (from.ptDest) to.ptDest = std::make_unique<TDestParams>(*from.ptDest);
-  for (const TPointer& pointer : from.ptPointers)
-    CopyPointer(pointer, *to.ptPointers.Add(), tables);
 }
 
 }  // namespace
 
 TGroupSnapshot::TGroupSnapshot(const TProject& project, const TGroup& group, TEncodeMode encodeMode)
-    : encodeMode_(encodeMode) {
+    : source_(&group), encodeMode_(encodeMode) {
   scratch_.tpFlags = project.tpFlags;
   scratch_.tpDestinationROM = project.tpDestinationROM;
-  TTableCopies tables(scratch_.tpTables);
+  TTableCopies tables(scratch_.tpTables, tableCopies_);
   group_ = scratch_.tpGroups.Add();
   group_->grName = group.grName;
   group_->grPlugin = group.grPlugin;
@@ -110,8 +110,25 @@ TGroupSnapshot::TGroupSnapshot(const TProject& project, const TGroup& group, TEn
   }
 }
 
+bool TGroupSnapshot::CopyMore(int32_t pointers) {
+  TTableCopies tables(scratch_.tpTables, tableCopies_);
+  while (list_ < source_->grPtrTables.Count()) {
+    const TPointerTable& from = *source_->grPtrTables.ItemAt(list_);
+    TPointerTable& to = *group_->grPtrTables.ItemAt(list_);
+    for (; pointer_ < from.ptPointers.Count(); ++pointer_) {
+      if (pointers-- <= 0) return false;
+      CopyPointer(*from.ptPointers.ItemAt(pointer_), *to.ptPointers.Add(), tables);
+    }
+    ++list_;
+    pointer_ = 0;
+  }
+  whole_ = true;
+  return true;
+}
+
 std::optional<TGroupFit> TGroupSnapshot::DryRun(const TDLLs& plugins,
                                                 const std::atomic<bool>* stop) {
+  if (!whole_) return std::nullopt;
   const std::vector<TGroup*> groups{group_};
   const int32_t imageSize = ImageSizeNeeded(groups);
   // The destination's own bytes, as the insertion starts from them; a plug-in may read them.

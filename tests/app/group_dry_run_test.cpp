@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +43,14 @@ void AddLetterList(InsertFixture& f, const std::vector<std::u16string>& texts, i
   }
 }
 
-std::optional<TGroupFit> DryRun(InsertFixture& f, const std::atomic<bool>* stop = nullptr) {
+constexpr int32_t kWhole = std::numeric_limits<int32_t>::max();
+
+/// A trial run over a copy taken `chunk` pointers at a time.
+std::optional<TGroupFit> DryRun(InsertFixture& f, const std::atomic<bool>* stop = nullptr,
+                                int32_t chunk = kWhole) {
   TGroupSnapshot snapshot(f.project, *f.group, emLongestMatch);
+  while (!snapshot.CopyMore(chunk)) {
+  }
   return snapshot.DryRun(f.plugins, stop);
 }
 
@@ -80,7 +87,15 @@ TEST(GroupDryRun, AnswersTheRoomTheInsertionLeavesOrLacks) {
     ASSERT_TRUE(fit.has_value());
     EXPECT_EQ(fit->fits, c.fits);
     EXPECT_EQ(fit->missingBytes, c.missingBytes);
-    if (c.fits) EXPECT_EQ(fit->freeBytes, c.freeBytes);
+    if (c.fits) {
+      EXPECT_EQ(fit->freeBytes, c.freeBytes);
+    }
+    // A copy taken a pointer at a time is the same copy.
+    const std::optional<TGroupFit> piecewise = DryRun(f, nullptr, 1);
+    ASSERT_TRUE(piecewise.has_value());
+    EXPECT_EQ(piecewise->fits, fit->fits);
+    EXPECT_EQ(piecewise->freeBytes, fit->freeBytes);
+    EXPECT_EQ(piecewise->missingBytes, fit->missingBytes);
 
     // The real insertion of the same group reports the same.
     TGroupInsertReport report;
@@ -141,6 +156,7 @@ TEST(GroupDryRun, ReadsOnlyItsCopyOnceTaken) {
   auto f = std::make_unique<InsertFixture>();
   AddLetterList(*f, {u"AB/FF"}, 8);
   TGroupSnapshot snapshot(f->project, *f->group, emLongestMatch);
+  ASSERT_TRUE(snapshot.CopyMore(kWhole));
   TDLLs plugins;
   ASSERT_NE(LoadPlugin(plugins, u"standard.tpl"), nullptr);
   // Edited and then closed before the run: the run still measures the text as it was.
@@ -152,13 +168,17 @@ TEST(GroupDryRun, ReadsOnlyItsCopyOnceTaken) {
   EXPECT_EQ(fit->freeBytes, 8 - 3);
 }
 
-TEST(GroupDryRun, AStoppedRunAnswersNothing) {
+TEST(GroupDryRun, AStoppedRunOrAnUnfinishedCopyAnswersNothing) {
   InsertFixture f;
   AddLetterList(f, {u"AB/FF", u"BA/FF"}, 16);
   const std::atomic<bool> stop{true};
   EXPECT_FALSE(DryRun(f, &stop).has_value());
   const std::atomic<bool> go{false};
   EXPECT_TRUE(DryRun(f, &go).has_value());
+
+  TGroupSnapshot partial(f.project, *f.group, emLongestMatch);
+  EXPECT_FALSE(partial.CopyMore(1));
+  EXPECT_FALSE(partial.DryRun(f.plugins, nullptr).has_value());
 }
 
 }  // namespace

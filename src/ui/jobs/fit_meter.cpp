@@ -18,7 +18,9 @@ TFitMeter::TFitMeter(TSnapshotSource snapshot, TPluginsSource plugins, QObject* 
     : QObject(parent), snapshot_(std::move(snapshot)), plugins_(std::move(plugins)) {
   pause_.setSingleShot(true);
   pause_.setInterval(kPauseMs);
-  connect(&pause_, &QTimer::timeout, this, &TFitMeter::StartRun);
+  connect(&pause_, &QTimer::timeout, this, &TFitMeter::StartCopy);
+  copyStep_.setInterval(0);
+  connect(&copyStep_, &QTimer::timeout, this, &TFitMeter::CopyStep);
 }
 
 TFitMeter::~TFitMeter() {
@@ -29,6 +31,7 @@ TFitMeter::THold::THold(TFitMeter& meter) : meter_(meter) {
   if (meter_.holds_++ > 0) return;
   meter_.measureAfterHold_ = meter_.Pending();
   meter_.pause_.stop();
+  meter_.DropCopy();
   meter_.StopRuns();
 }
 
@@ -54,8 +57,10 @@ void TFitMeter::Show(const void* group, int variant) {
 
 void TFitMeter::Clear() {
   group_ = nullptr;
+  std::vector<uint8_t>().swap(spareImage_);
   ++generation_;
   pause_.stop();
+  DropCopy();
   for (TRun& run : runs_) run.stop->store(true);
   SetText({});
 }
@@ -68,13 +73,15 @@ void TFitMeter::StopRuns() {
 }
 
 bool TFitMeter::Pending() const {
-  return pause_.isActive() || std::any_of(runs_.begin(), runs_.end(), [this](const TRun& run) {
-           return run.generation == generation_;
-         });
+  return pause_.isActive() || copying_ ||
+         std::any_of(runs_.begin(), runs_.end(),
+                     [this](const TRun& run) { return run.generation == generation_; });
 }
 
 void TFitMeter::Restart() {
   ++generation_;
+  // The copy under way may already hold what the edit changed.
+  DropCopy();
   // A run that can no longer answer only costs time the new one needs.
   for (TRun& run : runs_) run.stop->store(true);
   if (holds_ > 0) {
@@ -84,34 +91,64 @@ void TFitMeter::Restart() {
   pause_.start();
 }
 
-void TFitMeter::StartRun() {
+void TFitMeter::StartCopy() {
   if (holds_ > 0) {
     measureAfterHold_ = true;
     return;
   }
+  copying_ = snapshot_();
+  if (!copying_) return SetText({});
+  copyStep_.start();
+}
+
+void TFitMeter::CopyStep() {
+  if (!copying_ || !copying_->CopyMore(kCopyChunk)) return;
+  copyStep_.stop();
+  StartRun(std::move(copying_));
+}
+
+void TFitMeter::DropCopy() {
+  copyStep_.stop();
+  if (!copying_) return;
+  // Freeing a large copy takes longer than a key may wait: it goes on a thread of its own, kept
+  // with the runs so that it is joined as they are.
+  const uint64_t id = ++lastRunId_;
+  std::thread thread([this, id, copy = std::move(copying_)]() mutable {
+    copy.reset();
+    QMetaObject::invokeMethod(
+        this, [this, id] { Finished(id, std::nullopt, nullptr); }, Qt::QueuedConnection);
+  });
+  runs_.push_back({id, kNoAnswer, std::make_shared<std::atomic<bool>>(true), std::move(thread)});
+}
+
+void TFitMeter::StartRun(std::unique_ptr<TGroupSnapshot> snapshot) {
   const TDLLs* plugins = plugins_();
-  std::unique_ptr<TGroupSnapshot> snapshot = plugins ? snapshot_() : nullptr;
-  if (!snapshot) return SetText({});
-  const uint64_t generation = generation_;
+  if (!plugins) return SetText({});
+  const uint64_t id = ++lastRunId_;
   auto stop = std::make_shared<std::atomic<bool>>(false);
   // The run owns its copy and frees it on its own thread; it reaches the meter only through
   // the queued call, which the meter outlives (its destructor joins every run).
-  std::thread thread([this, generation, stop, plugins, copy = std::move(snapshot)]() mutable {
+  snapshot->LendImage(std::move(spareImage_));
+  std::thread thread([this, id, stop, plugins, copy = std::move(snapshot)]() mutable {
     std::optional<TGroupFit> fit = copy->DryRun(*plugins, stop.get());
+    auto image = std::make_shared<std::vector<uint8_t>>(copy->ReturnImage());
     copy.reset();
     QMetaObject::invokeMethod(
-        this, [this, generation, fit] { Finished(generation, fit); }, Qt::QueuedConnection);
+        this, [this, id, fit, image] { Finished(id, fit, image); }, Qt::QueuedConnection);
   });
-  runs_.push_back({generation, std::move(stop), std::move(thread)});
+  runs_.push_back({id, generation_, std::move(stop), std::move(thread)});
   emit runStarted();
 }
 
-void TFitMeter::Finished(uint64_t generation, std::optional<TGroupFit> fit) {
-  const auto run = std::find_if(runs_.begin(), runs_.end(),
-                                [generation](const TRun& r) { return r.generation == generation; });
+void TFitMeter::Finished(uint64_t id, std::optional<TGroupFit> fit,
+                         const std::shared_ptr<std::vector<uint8_t>>& image) {
+  const auto run =
+      std::find_if(runs_.begin(), runs_.end(), [id](const TRun& r) { return r.id == id; });
   if (run == runs_.end()) return;  // already joined by StopRuns
+  const uint64_t generation = run->generation;
   run->thread.join();
   runs_.erase(run);
+  if (image && image->capacity() > spareImage_.capacity()) spareImage_ = std::move(*image);
   if (generation != generation_ || !fit) return;
   shown_ = fit;
   SetText(FitText(*fit));

@@ -22,13 +22,17 @@ class TFitMeter final : public QObject {
   Q_OBJECT
 
  public:
-  /// Copies the shown group on the window thread; nothing when no group is shown or the project
-  /// cannot be read now (an insertion holds it).
+  /// Begins a copy of the shown group, which the meter finishes a step at a time on the window
+  /// thread; nothing when no group is shown or the project cannot be read now (an insertion
+  /// holds it).
   using TSnapshotSource = std::function<std::unique_ptr<TGroupSnapshot>()>;
   /// The plug-ins a run may call; nothing when none are loaded.
   using TPluginsSource = std::function<const TDLLs*()>;
 
   static constexpr int kPauseMs = 300;
+  /// Pointers copied per turn of the event loop: a fraction of a millisecond, so a key pressed
+  /// while a large group is copied waits no longer than that.
+  static constexpr int32_t kCopyChunk = 2000;
 
   TFitMeter(TSnapshotSource snapshot, TPluginsSource plugins, QObject* parent);
   ~TFitMeter() override;
@@ -70,22 +74,34 @@ class TFitMeter final : public QObject {
   void measured();
 
  private:
+  /// The generation of a thread that only frees a copy: it never answers.
+  static constexpr uint64_t kNoAnswer = UINT64_MAX;
+
   struct TRun {
-    uint64_t generation;
+    uint64_t id;
+    uint64_t generation;  ///< of the edits it answers
     std::shared_ptr<std::atomic<bool>> stop;
     std::thread thread;
   };
 
   void Restart();
-  void StartRun();
+  void StartCopy();
+  void CopyStep();
+  void DropCopy();
+  void StartRun(std::unique_ptr<TGroupSnapshot> snapshot);
   void StopRuns();
-  void Finished(uint64_t generation, std::optional<TGroupFit> fit);
+  void Finished(uint64_t id, std::optional<TGroupFit> fit,
+                const std::shared_ptr<std::vector<uint8_t>>& image);
   void SetText(const QString& text);
 
   TSnapshotSource snapshot_;
   TPluginsSource plugins_;
   QTimer pause_;
+  QTimer copyStep_;
+  std::unique_ptr<TGroupSnapshot> copying_;  ///< taken step by step on the window thread
+  std::vector<uint8_t> spareImage_;          ///< the image buffer of the last run, for the next
   uint64_t generation_ = 0;
+  uint64_t lastRunId_ = 0;
   int holds_ = 0;
   bool measureAfterHold_ = false;
   std::vector<TRun> runs_;

@@ -147,7 +147,7 @@ class TMainForm final : public QMainWindow {
   void ConnectFitMeter();
   /// Tells the fit meter which group the panes show now.
   void ShowFitOfShownGroup();
-  /// A copy of the shown string's group for a trial insertion; none without one.
+  /// A copy begun of the shown string's group for a trial insertion; none without one.
   std::unique_ptr<TGroupSnapshot> ShownGroupSnapshot() const;
   void HistoryChanged(TProject& project);
   void ConnectMenus();
