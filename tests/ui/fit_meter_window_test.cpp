@@ -182,8 +182,9 @@ TEST_F(FitMeterTest, AnotherGroupShowsItsOwnRoomAndNoGroupShowsNothing) {
 }
 
 TEST_F(FitMeterTest, ClosingTheProjectOrTheWindowDuringARunIsSafe) {
-  for (const bool window : {false, true}) {
-    SCOPED_TRACE(window ? "window closed" : "project closed");
+  enum class TClose { Project, WindowButton, WindowGone };
+  for (const TClose close : {TClose::Project, TClose::WindowButton, TClose::WindowGone}) {
+    SCOPED_TRACE(static_cast<int>(close));
     if (!form_) {
       form_ = std::make_unique<TMainForm>(folder_.path() / "trelvan7.cfg");
       form_->show();
@@ -193,12 +194,22 @@ TEST_F(FitMeterTest, ClosingTheProjectOrTheWindowDuringARunIsSafe) {
     Type(QStringLiteral("Closing soon/FF"));
     ASSERT_TRUE(started.wait(5000));
     answer_ = mrNo;
-    if (window) {
-      form_.reset();
-    } else {
-      form_->Execute(test::C::MenuFileClose);
-      EXPECT_EQ(form_->OpenProjects().Count(), 0);
-      EXPECT_EQ(Meter(), QString());
+    switch (close) {
+      case TClose::Project:
+        form_->Execute(test::C::MenuFileClose);
+        EXPECT_EQ(form_->OpenProjects().Count(), 0);
+        EXPECT_EQ(Meter(), QString());
+        break;
+      case TClose::WindowButton:
+        // Through the close event, not a command: the projects go while the run goes on.
+        EXPECT_TRUE(form_->close());
+        EXPECT_EQ(form_->OpenProjects().Count(), 0);
+        EXPECT_EQ(Meter(), QString());
+        form_.reset();
+        break;
+      case TClose::WindowGone:
+        form_.reset();
+        break;
     }
   }
 }

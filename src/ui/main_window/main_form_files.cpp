@@ -40,6 +40,8 @@ int TMainForm::IndexOfProject(const TProject* project) const {
 }
 
 void TMainForm::ReleaseProject(TProject* project) {
+  // A copy under way for the fit meter reads its project a step at a time.
+  if (fitMeter_) fitMeter_->Clear();
   if (propertyGrid_->Project() == project) propertyGrid_->Clear();
   selection_.Forget(project);
   if (treeModel_->Project() == project) treeModel_->SetProject(nullptr);
