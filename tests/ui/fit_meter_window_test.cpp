@@ -114,7 +114,7 @@ class FitMeterTest : public test::WindowTest {
   }
 
   QString Meter() {
-    auto* panel = form_->findChild<QLabel*>(QStringLiteral("TranslateStatusBarPanel5"));
+    auto* panel = form_->findChild<QLabel*>(QStringLiteral("ListStatusBarPanel2"));
     return panel ? panel->text() : QStringLiteral("(no panel)");
   }
 

@@ -221,8 +221,8 @@ QWidget* TMainForm::CreateTextPanel() {
   listTabs_->setShape(QTabBar::RoundedSouth);
   listTabs_->setExpanding(false);
   listTabs_->setFocusPolicy(Qt::StrongFocus);
-  // The second panel counts, in red, the characters of the open translation without a code.
-  listStatus_ = CreatePaneStatusBar(QStringLiteral("ListStatusBar"), {100, 0}, listArea);
+  // The second panel counts, in red, the characters without a code; the third is the fit meter.
+  listStatus_ = CreatePaneStatusBar(QStringLiteral("ListStatusBar"), {100, 140, 0}, listArea);
   listStatus_->findChild<QLabel*>(QStringLiteral("ListStatusBarPanel1"))
       ->setStyleSheet(QStringLiteral("color: #c00000;"));
   listLayout->addWidget(groupTabs_);
@@ -268,8 +268,8 @@ QWidget* TMainForm::CreateBottomPanel() {
   translateMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
   translateMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   translateMemo_->setContextMenuPolicy(Qt::CustomContextMenu);
-  translateStatus_ = CreatePaneStatusBar(QStringLiteral("TranslateStatusBar"),
-                                         {70, 70, 70, 70, 90, 0}, translatePanel);
+  translateStatus_ = CreatePaneStatusBar(QStringLiteral("TranslateStatusBar"), {70, 70, 70, 70, 50},
+                                         translatePanel);
   translateLayout->addWidget(translateMemo_, 1);
   translateLayout->addWidget(translateStatus_);
   paneSplitter_->addWidget(originalPanel);

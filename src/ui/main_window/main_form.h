@@ -93,7 +93,7 @@ class TMainForm final : public QMainWindow {
   void GotoLine(int line);
   /// Fills the status panels of the panes and the list; the status timer calls it.
   void UpdateStatusPanels();
-  /// Whether the shown group's text fits; its line is the last panel of the pane's status bar.
+  /// Whether the shown group's text fits; its line is the last panel of the list's status bar.
   TFitMeter* FitMeter() const { return fitMeter_.get(); }
 
   /// The snapshot of the window that the command rules read.

@@ -8,7 +8,7 @@
 namespace trelvan::ui {
 namespace {
 
-constexpr int kFitPanel = 5;  // of the translation pane's status bar
+constexpr int kFitPanel = 2;  // of the string list's status bar
 
 }  // namespace
 
@@ -16,9 +16,14 @@ void TMainForm::ConnectFitMeter() {
   fitMeter_ = std::make_unique<TFitMeter>(
       [this] { return ShownGroupSnapshot(); },
       [] { return static_cast<const TDLLs*>(CurrentPlugins()); }, nullptr);
-  QLabel* panel = translateStatus_->findChild<QLabel*>(
-      QStringLiteral("%1Panel%2").arg(translateStatus_->objectName()).arg(kFitPanel));
-  connect(fitMeter_.get(), &TFitMeter::textChanged, panel, &QLabel::setText);
+  QLabel* panel = listStatus_->findChild<QLabel*>(
+      QStringLiteral("%1Panel%2").arg(listStatus_->objectName()).arg(kFitPanel));
+  // A long line in another language must not widen the list; what is cut off is in the tip.
+  panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  connect(fitMeter_.get(), &TFitMeter::textChanged, panel, [panel](const QString& text) {
+    panel->setText(text);
+    panel->setToolTip(text);
+  });
 }
 
 void TMainForm::ShowFitOfShownGroup() {
