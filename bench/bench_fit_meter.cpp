@@ -133,6 +133,7 @@ void BM_FitMeterWhileTyping(benchmark::State& state) {
   constexpr int kIdleOffset = -150;
   const int offsets[] = {kIdleOffset, -2, 0, 1, 2, 5, 10, 20, 40, 80, 160, 320};
   double idleKeyDelayMs = 0;
+  std::vector<double> keyDelays;  // of the keys that land while a copy or a run is under way
   Round worst;
   double settleSum = 0;
   int rounds = 0;
@@ -150,10 +151,14 @@ void BM_FitMeterWhileTyping(benchmark::State& state) {
       ++rounds;
       double& keyDelay = offset == kIdleOffset ? idleKeyDelayMs : worst.keyDelayMs;
       keyDelay = std::max(keyDelay, round.keyDelayMs);
+      if (offset != kIdleOffset) keyDelays.push_back(round.keyDelayMs);
     }
   }
   state.counters["settle_ms_mean"] = settleSum / rounds;
   state.counters["settle_ms_max"] = worst.settleMs;
+  std::sort(keyDelays.begin(), keyDelays.end());
+  state.counters["key_delay_ms_median"] = keyDelays[keyDelays.size() / 2];
+  state.counters["key_delay_ms_p90"] = keyDelays[keyDelays.size() * 9 / 10];
   state.counters["key_delay_ms_max"] = worst.keyDelayMs;
   state.counters["key_delay_idle_ms_max"] = idleKeyDelayMs;
   state.counters["loop_gap_ms_max"] = worst.loopGapMs;

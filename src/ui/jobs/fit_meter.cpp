@@ -1,12 +1,30 @@
 #include "ui/jobs/fit_meter.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "loc/message_table.h"
 #include "ui/support/qt_text.h"
 
 namespace trelvan::ui {
+namespace {
+
+/// A trial run gives way to the window's thread when both want the processor: a key pressed
+/// meanwhile is handled first. Failing to lower it only costs that preference.
+void YieldToTheWindow() {
+  constexpr int kNiceSteps = 5;
+  const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
+  errno = 0;
+  const int nice = ::getpriority(PRIO_PROCESS, thread);
+  if (errno == 0) ::setpriority(PRIO_PROCESS, thread, nice + kNiceSteps);
+}
+
+}  // namespace
 
 QString FitText(const TGroupFit& fit) {
   if (fit.fits)
@@ -114,6 +132,7 @@ void TFitMeter::DropCopy() {
   // with the runs so that it is joined as they are.
   const uint64_t id = ++lastRunId_;
   std::thread thread([this, id, copy = std::move(copying_)]() mutable {
+    YieldToTheWindow();
     copy.reset();
     QMetaObject::invokeMethod(
         this, [this, id] { Finished(id, std::nullopt, nullptr); }, Qt::QueuedConnection);
@@ -130,6 +149,7 @@ void TFitMeter::StartRun(std::unique_ptr<TGroupSnapshot> snapshot) {
   // the queued call, which the meter outlives (its destructor joins every run).
   snapshot->LendImage(std::move(spareImage_));
   std::thread thread([this, id, stop, plugins, copy = std::move(snapshot)]() mutable {
+    YieldToTheWindow();
     std::optional<TGroupFit> fit = copy->DryRun(*plugins, stop.get());
     auto image = std::make_shared<std::vector<uint8_t>>(copy->ReturnImage());
     copy.reset();
