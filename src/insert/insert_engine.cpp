@@ -10,6 +10,7 @@
 
 #include "insert/best_fit.h"
 #include "insert/containment.h"
+#include "insert/engine_progress.h"
 #include "insert/free_ranges.h"
 #include "insert/string_copies.h"
 #include "model/string_codec.h"
@@ -67,6 +68,7 @@ class TGroupInsertion final {
         showPtrTable_(showPtrTable),
         lineBreakFlag_(LineBreakDisplayFlag(project.tpFlags)),
         encodeMode_(options.encodeMode),
+        progress_(options),
         free_(group.grBlocks) {
     int32_t list = 0;
     for (TPointerTable& table : group.grPtrTables) {
@@ -87,13 +89,17 @@ class TGroupInsertion final {
     const int32_t n = PointerCount();
     newOffsets_.assign(n, -1);
     ReserveFixedAndWriteNearData();
-    NotifyGroupStarted(group_.grName, 2 * group_.grPtrTables.Count() + 2 * n);
+    progress_.GroupStarted(group_.grName, 2 * group_.grPtrTables.Count() + 2 * n);
     CollectData();
     PlaceImmediately();
     PlaceSorted();
-    if (!allInserted_) NotifyNotEnoughSpace(group_.grName, ClampToInt32(MissingBytes()));
+    if (!allInserted_) {
+      missingBytes_ = MissingBytes();
+      progress_.NotEnoughSpace(group_.grName, ClampToInt32(missingBytes_));
+    }
     if (textDirectOverflow_) {
-      NotifyNotEnoughSpace(group_.grName, ClampToInt32(textDirectMissing_));
+      progress_.NotEnoughSpace(group_.grName, ClampToInt32(textDirectMissing_));
+      missingBytes_ += textDirectMissing_;
       allInserted_ = false;
     }
     if (report) FillReport(*report);
@@ -163,16 +169,17 @@ class TGroupInsertion final {
     int32_t i = 0;
     for (TPointerTable& table : group_.grPtrTables) {
       SetVariables(table);
-      NotifyPtrTableStarted(table.ptName, table.ptPointers.Count());
+      progress_.PtrTableStarted(table.ptName, table.ptPointers.Count());
       for (TPointer& pointer : table.ptPointers) {
+        progress_.CheckStop();
         data_.Append(DataOf(table, pointer, reporting_ ? &unwritable : nullptr));
         for (size_t k = 0; k < unwritable.size(); ++k)
           if (!unwritable[k].empty())
             unwritable_.push_back({i, static_cast<int32_t>(k), std::move(unwritable[k])});
-        NotifyPtrTableProgress(1);
+        progress_.PtrTableProgress(1);
         ++i;
       }
-      NotifyGroupProgress(1);
+      progress_.GroupProgress(1);
     }
   }
 
@@ -180,11 +187,12 @@ class TGroupInsertion final {
   void PlaceImmediately() {
     int32_t i = 0;
     for (TPointerTable& table : group_.grPtrTables) {
-      NotifyPtrTableStarted(table.ptName, table.ptPointers.Count());
+      progress_.PtrTableStarted(table.ptName, table.ptPointers.Count());
       int64_t run = 0;
       if (table.ptPointers.Count() >= 1 && free_.HasCurrent())
         run = AlignUp(free_.CurrentStart(), table.EffectiveAlignment());
       for (TPointer& pointer : table.ptPointers) {
+        progress_.CheckStop();
         const std::string_view data = data_[i];
         if (HasPointers(table)) {
           if (!table.ptSeekSame) PlaceFirstFit(i, data, pointer, table);
@@ -196,11 +204,11 @@ class TGroupInsertion final {
         } else {
           PlaceTextDirect(i, data, pointer, table, run);
         }
-        NotifyPtrTableProgress(1);
+        progress_.PtrTableProgress(1);
         ++i;
       }
       if (!HasPointers(table) && free_.HasCurrent()) free_.CurrentToNext();
-      NotifyGroupProgress(1);
+      progress_.GroupProgress(1);
     }
   }
 
@@ -249,8 +257,8 @@ class TGroupInsertion final {
     });
     if (!seekSame && !showPtrTable_) {
       for (int pass = 0; pass < 2; ++pass) {
-        NotifyPtrTableStarted(u"", n);
-        NotifyProgressSteps(n);
+        progress_.PtrTableStarted(u"", n);
+        progress_.ProgressSteps(n);
       }
       return;
     }
@@ -269,26 +277,30 @@ class TGroupInsertion final {
     StringSort(strings_, 0, n - 1);
     TBestFit fit(std::move(blocks), strings_);
 
-    NotifyPtrTableStarted(u"", n);
+    progress_.PtrTableStarted(u"", n);
     // Only seek-same strings reuse bytes: without them the search is left out.
     if (seekSame)
-      FindStringCopies(strings_, data_);
+      FindStringCopies(strings_, data_, [this] {
+        progress_.CheckStop();
+        progress_.ProgressSteps(1);
+      });
     else
-      NotifyProgressSteps(n);
+      progress_.ProgressSteps(n);
 
     fit.MarkExactFits();
     fit.FindSmallest();
 
-    NotifyPtrTableStarted(u"", n);
+    progress_.PtrTableStarted(u"", n);
     for (int32_t t = 0; t < n; ++t) {
+      progress_.CheckStop();
       const TTextStringInf& e = strings_[t];
       if (showPtrTable_) showPtrTable_(e.PtrTbl->ptName);
       if (IsSeekSameWithPointers(e) && !Reuse(e)) {
         if (newOffsets_[e.Index] == -1) newOffsets_[e.Index] = fit.Allocate(t);
         Store(e.Index, newOffsets_[e.Index], e.SLen, data_[e.Node], *e.Ptr, *e.PtrTbl);
       }
-      NotifyPtrTableProgress(1);
-      NotifyGroupProgress(1);
+      progress_.PtrTableProgress(1);
+      progress_.GroupProgress(1);
     }
   }
 
@@ -358,6 +370,7 @@ class TGroupInsertion final {
   void FillReport(TGroupInsertReport& report) {
     report.groupName = group_.grName;
     report.allInserted = allInserted_;
+    report.missingBytes = missingBytes_;
     for (TUnwritable& u : unwritable_)
       report.unwritable.push_back({Reported(u.index, u.string), std::move(u.characters)});
     // Placement order says nothing to the translator; the list order does.
@@ -406,6 +419,7 @@ class TGroupInsertion final {
   const TShowPtrTableProc& showPtrTable_;
   const bool lineBreakFlag_;
   const TEncodeMode encodeMode_;
+  const TEngineProgress progress_;
   TFreeRanges free_;
   std::vector<TEntry> entries_;
   std::vector<int32_t> newOffsets_;  ///< by global index, -1 while unplaced
@@ -419,6 +433,7 @@ class TGroupInsertion final {
   bool allInserted_ = true;
   bool textDirectOverflow_ = false;
   int64_t textDirectMissing_ = 0;
+  int64_t missingBytes_ = 0;
 };
 
 /// The report of a group the engine leaves alone: its ranges, cleared by the caller, are free.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -22,9 +23,21 @@ class EInsertPluginError final : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// Raised when the `stop` flag of the options is set during a run; the group and the image are
+/// then partly written and must be thrown away.
+class EInsertStopped final : public std::runtime_error {
+ public:
+  EInsertStopped() : std::runtime_error("insertion stopped") {}
+};
+
 /// Choices of one insertion run that are not part of the project.
 struct TInsertOptions {
   TEncodeMode encodeMode = emLongestMatch;  ///< how the texts are split into table entries
+  /// No insertion hooks are called: a trial run on another thread must not reach the front
+  /// end's progress and shortfall reports.
+  bool quiet = false;
+  /// Checked before each pointer; when set the run ends with EInsertStopped.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 /// Shows the name of the pointer table whose string is being placed (the progress dialog's

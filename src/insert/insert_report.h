@@ -42,6 +42,7 @@ struct TRangeUse {
 struct TGroupInsertReport {
   std::u16string groupName;
   bool allInserted = true;                      ///< every pointer's data found room
+  int64_t missingBytes = 0;                     ///< the shortfall the run reported, 0 when all fit
   std::vector<TUnwritableString> unwritable;    ///< in list and string order
   std::vector<TStringWithoutRoom> withoutRoom;  ///< in list and string order
   std::vector<TRangeUse> ranges;                ///< one per insert range, in range order

@@ -14,10 +14,11 @@ void NotifyProgressSteps(int64_t count) {
   }
 }
 
-void FindStringCopies(std::vector<TTextStringInf>& strings, const TPackedStrings& data) {
+void FindStringCopies(std::vector<TTextStringInf>& strings, const TPackedStrings& data,
+                      const std::function<void()>& onString) {
   std::vector<std::string_view> bytes(strings.size());
   for (size_t k = 0; k < strings.size(); ++k) bytes[k] = data[strings[k].Node];
-  const auto containers = FindContainers(bytes, [] { NotifyProgressSteps(1); });
+  const auto containers = FindContainers(bytes, onString);
   for (size_t k = 0; k < strings.size(); ++k) {
     strings[k].Copy = containers[k].copy;
     strings[k].CopyOfs = containers[k].copyOfs;

@@ -32,8 +32,10 @@ bool RangeInsideImage(const TBlock& block, int64_t imageSize) {
   return block.blStart >= 0 && end <= imageSize;
 }
 
-/// The end of the highest range, 0 without ranges. Ranges that fit no image at all are left out
-/// here, so a damaged data file cannot ask for an image beyond what a ROM can hold.
+}  // namespace
+
+// Ranges that fit no image at all are left out, so a damaged data file cannot ask for an image
+// beyond what a ROM can hold.
 int32_t ImageSizeNeeded(const std::vector<TGroup*>& groups) {
   constexpr int64_t kLargestImage = std::numeric_limits<int32_t>::max();
   int64_t size = 0;
@@ -44,8 +46,6 @@ int32_t ImageSizeNeeded(const std::vector<TGroup*>& groups) {
   return static_cast<int32_t>(size);
 }
 
-/// Zeroes every range of the groups. A range outside the image is noted and taken out of its
-/// group, so the engine does not place text there either; the ranges taken out are answered.
 std::vector<TTakenRange> ClearRanges(TProject& project, const std::vector<TGroup*>& groups,
                                      const std::function<void(const std::u16string&)>& note) {
   std::vector<TTakenRange> taken;
@@ -72,6 +72,8 @@ std::vector<TTakenRange> ClearRanges(TProject& project, const std::vector<TGroup
   }
   return taken;
 }
+
+namespace {
 
 /// Whether the destination names the very file the originals are read from; writing it would
 /// destroy the text the project is extracted from.

@@ -56,6 +56,16 @@ TInsertRunResult InsertGroups(TProject& project, const std::vector<TGroup*>& gro
                               const TInsertOptions& options, bool toList,
                               const TInsertRunListener& listener = {});
 
+/// Zeroes every range of the groups in the project's image. A range outside the image is passed
+/// to `note` and taken out of its group, so the engine does not place text there either; the
+/// ranges taken out are answered.
+std::vector<TTakenRange> ClearRanges(TProject& project, const std::vector<TGroup*>& groups,
+                                     const std::function<void(const std::u16string&)>& note);
+
+/// The end of the highest range of the groups, 0 without ranges. Ranges that fit no image at all
+/// are left out.
+int32_t ImageSizeNeeded(const std::vector<TGroup*>& groups);
+
 /// The window's line for text that did not fit: the localized "not enough space" message with
 /// the count in decimal and hex and the unit word in its plural form.
 std::u16string NotEnoughSpaceMessage(const std::u16string& groupName, int32_t missingBytes);

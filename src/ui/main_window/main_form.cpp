@@ -219,8 +219,8 @@ QWidget* TMainForm::CreateTextPanel() {
   listTabs_->setShape(QTabBar::RoundedSouth);
   listTabs_->setExpanding(false);
   listTabs_->setFocusPolicy(Qt::StrongFocus);
-  // The second panel counts, in red, the characters of the open translation without a code.
-  listStatus_ = CreatePaneStatusBar(QStringLiteral("ListStatusBar"), {100, 0}, listArea);
+  // The second panel counts, in red, the characters without a code; the third is the fit meter.
+  listStatus_ = CreatePaneStatusBar(QStringLiteral("ListStatusBar"), {100, 140, 0}, listArea);
   listStatus_->findChild<QLabel*>(QStringLiteral("ListStatusBarPanel1"))
       ->setStyleSheet(QStringLiteral("color: #c00000;"));
 

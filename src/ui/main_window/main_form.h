@@ -21,6 +21,7 @@
 #include "model/project.h"
 #include "tables/text_codec.h"
 #include "ui/dialogs/search_dialogs.h"
+#include "ui/jobs/fit_meter.h"
 #include "ui/main_window/window_selection.h"
 #include "workspace/string_status.h"
 #include "workspace/translation_check.h"
@@ -100,6 +101,8 @@ class TMainForm final : public QMainWindow {
   void GotoLine(int line);
   /// Fills the status panels of the panes and the list; the status timer calls it.
   void UpdateStatusPanels();
+  /// Whether the shown group's text fits; its line is the last panel of the list's status bar.
+  TFitMeter* FitMeter() const { return fitMeter_.get(); }
 
   /// The snapshot of the window that the command rules read.
   TCommandState CommandState() const;
@@ -158,6 +161,12 @@ class TMainForm final : public QMainWindow {
   void ConnectProjectTree();
   void ConnectTabs();
   void ConnectStringList();
+  void ConnectFitMeter();
+  /// Tells the fit meter which group the panes show now.
+  void ShowFitOfShownGroup();
+  /// A copy begun of the shown string's group for a trial insertion; none without one.
+  std::unique_ptr<TGroupSnapshot> ShownGroupSnapshot() const;
+  void HistoryChanged(TProject& project);
   void ConnectMenus();
   void RestoreSettings();
   void StoreSettings();
@@ -385,6 +394,8 @@ class TMainForm final : public QMainWindow {
   /// An insertion runs on a worker thread: nothing here may read or change the projects.
   bool insertionRunning_ = false;
   bool layoutShown_ = false;  ///< the remembered splitter sizes were applied at the first show
+  /// Last, so it goes first: its runs may still be calling the plug-ins.
+  std::unique_ptr<TFitMeter> fitMeter_;
 };
 
 }  // namespace trelvan::ui

@@ -159,6 +159,8 @@ void TMainForm::UpdateCommands() {
 void TMainForm::Execute(TCommand command) {
   using C = TCommand;
   if (insertionRunning_) return;
+  // A command may call or reload the plug-ins a trial run is calling.
+  const TFitMeter::THold fitMeterHold(*fitMeter_);
   switch (command) {
     case C::MenuFileNew:
       return MenuFileNewActionExecute();

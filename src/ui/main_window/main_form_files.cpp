@@ -40,6 +40,8 @@ int TMainForm::IndexOfProject(const TProject* project) const {
 }
 
 void TMainForm::ReleaseProject(TProject* project) {
+  // A copy under way for the fit meter reads its project a step at a time.
+  if (fitMeter_) fitMeter_->Clear();
   if (propertyGrid_->Project() == project) propertyGrid_->Clear();
   selection_.Forget(project);
   if (treeModel_->Project() == project) treeModel_->SetProject(nullptr);
@@ -54,6 +56,8 @@ void TMainForm::OpenFile(const QString& fileName) {
 }
 
 void TMainForm::OpenFiles(const QStringList& files) {
+  // Reading a project may call the plug-ins a trial run is calling.
+  const TFitMeter::THold fitMeterHold(*fitMeter_);
   messageArea_->ClearAndHide();
   for (qsizetype i = 0; i < files.size(); ++i) {
     const std::u16string fileName = FromQString(files[i]);

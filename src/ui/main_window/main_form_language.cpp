@@ -49,6 +49,7 @@ void TMainForm::LanguageChanged() {
   ShowStatusCounts();
   // A passing message would stay in the old language until it times out.
   statusBar()->clearMessage();
+  if (fitMeter_) fitMeter_->Retranslate();
 }
 
 }  // namespace trelvan::ui

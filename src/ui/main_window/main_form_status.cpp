@@ -42,7 +42,7 @@ void TMainForm::ConnectStatus() {
   // The state colour is a narrow strip at the start of the row, no taller than a line of text.
   stringList_->setIconSize(QSize(6, stringList_->fontMetrics().height()));
   workspace_.SetHistoryChanged([this](TProject& project) {
-    ShowSavedMark(project);
+    HistoryChanged(project);
     ScheduleStatusRefresh();
   });
   countPanel_ = new QLabel(listStatus_);

@@ -80,6 +80,7 @@ void FillCaretPanels(QStatusBar* bar, const QPlainTextEdit* memo, int lengthPane
 
 void TMainForm::ConnectStringList() {
   ConnectStatus();
+  ConnectFitMeter();
   stringModel_->SetUncodableCheck([this](const TPointer& pointer, const TString& string) {
     return !CheckPaneText(pointer, string.stNew).uncodable.empty();
   });
@@ -225,6 +226,7 @@ void TMainForm::ShowCurrentString() {
     SetPanel(translateStatus_, kTranslateSizePanel, {});
     SetPanel(listStatus_, kUncodablePanel, {});
     translateMemo_->setExtraSelections({});
+    ShowFitOfShownGroup();
     return;
   }
   list->ptItemIndex = row;
@@ -240,6 +242,7 @@ void TMainForm::ShowCurrentString() {
   translateMemo_->setPlainText(PaneText(string->stNew));
   memoTracking_ = true;
   ShowCheck(CheckPaneText(*pointer, string->stNew), string->stNew);
+  ShowFitOfShownGroup();
 }
 
 void TMainForm::ShowSizePanels() {
