@@ -175,7 +175,7 @@ BENCHMARK(BM_FitMeterWhileTyping)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_CopyStepOfAGroup(benchmark::State& state) {
   const bench::LargeProject& fixture = bench::InsertionProjectFixture();
   TProject project;
-  if (!ReadProjectFile(project, fixture.file, true)) {
+  if (!ReadProjectFile(project, fixture.file, ConsoleLoadHooks())) {
     state.SkipWithError("could not read the project");
     return;
   }
