@@ -41,7 +41,8 @@ constexpr int kTranslateSizePanel = 3;
 constexpr int kUncodablePanel = 1;  // of the list status bar
 constexpr int kStatusInterval = 10;
 const QColor kLongerColour(233, 150, 122);
-const QColor kUncodableColour(255, 205, 205);
+// Strong enough to show on the pane's "longer" colour as well as on white.
+const QColor kUncodableColour(204, 0, 0);
 
 QLabel* Panel(QStatusBar* bar, int index) {
   return bar->findChild<QLabel*>(QStringLiteral("%1Panel%2").arg(bar->objectName()).arg(index));
@@ -273,8 +274,9 @@ void TMainForm::ShowCheck(const TTranslationCheck& check, const std::u16string& 
   QList<QTextEdit::ExtraSelection> marks;
   QTextCharFormat format;
   format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-  format.setUnderlineColor(Qt::red);
+  format.setUnderlineColor(QColor(96, 0, 0));
   format.setBackground(kUncodableColour);
+  format.setForeground(Qt::white);
   for (const size_t at : check.uncodable) {
     QTextEdit::ExtraSelection mark;
     mark.cursor = QTextCursor(translateMemo_->document());
