@@ -120,5 +120,35 @@ TEST_F(CsvImportTest, ARoundTripThroughPythonsCsvModuleKeepsEveryTranslation) {
   EXPECT_EQ(import->translations[2].translation, u"old");
 }
 
+// The same through a real spreadsheet: LibreOffice reads the export and saves it again with
+// semicolons. Debian's libreoffice-calc-nogui is not among the build's packages, so without it
+// the test skips.
+TEST_F(CsvImportTest, ARoundTripThroughASpreadsheetKeepsEveryTranslation) {
+  const std::string soffice = "/usr/bin/soffice";
+  if (!std::filesystem::exists(soffice)) GTEST_SKIP() << "no " << soffice << " here";
+  test::TempFolder folder;
+  list->ptPointers.ItemAt(1)->pnStrings.First()->stNew = u"line one\r\nline \"two\" end";
+  list->ptPointers.ItemAt(2)->pnStrings.First()->stNew = u"\u00FCber; drei";
+  std::filesystem::create_directories(folder.path() / "in");
+  const std::filesystem::path file = folder.path() / "in" / "list.csv";
+  ASSERT_TRUE(WriteBilingualCsv(file, BilingualRows(project, *list)));
+  const test::ProgramResult office = test::RunProgram(
+      soffice,
+      {"-env:UserInstallation=file://" + (folder.path() / "profile").string(), "--headless",
+       "--infilter=CSV:44,34,76,1", "--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1",
+       "--outdir", (folder.path() / "out").string(), file.string()});
+  ASSERT_EQ(office.exitCode, 0) << office.output;
+  std::ifstream in(folder.path() / "out" / "list.csv", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(bytes.find(','), std::string::npos) << "saved again with semicolons: " << bytes;
+  const std::optional<TCsvImport> import = MatchBilingualCsv(project, *list, bytes);
+  ASSERT_TRUE(import.has_value()) << bytes;
+  EXPECT_TRUE(import->refused.empty());
+  ASSERT_EQ(import->translations.size(), 3u);
+  EXPECT_EQ(import->translations[0].translation, u"old");
+  EXPECT_EQ(import->translations[1].translation, u"line one\r\nline \"two\" end");
+  EXPECT_EQ(import->translations[2].translation, u"\u00FCber; drei");
+}
+
 }  // namespace
 }  // namespace trelvan
