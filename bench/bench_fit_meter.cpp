@@ -118,7 +118,7 @@ void BM_FitMeterWhileTyping(benchmark::State& state) {
     return;
   }
   TProject& project = *form.OpenProjects().First();
-  if (!form.Selection().currentString) {
+  if (!form.Selection().CurrentString()) {
     state.SkipWithError("no string is shown after opening");
     return;
   }

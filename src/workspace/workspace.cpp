@@ -11,12 +11,14 @@
 namespace trelvan {
 
 void TWorkspace::Release(TProject* project) {
+  selection_.Forget(project);
   histories_.erase(project);
   withoutRoom_.erase(project);
   ReleaseProject(projects_, project);
 }
 
 void TWorkspace::ReleaseAll() {
+  selection_.Clear();
   histories_.clear();
   withoutRoom_.clear();
   projects_ = TProjects();

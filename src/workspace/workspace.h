@@ -9,6 +9,7 @@
 
 #include "model/project.h"
 #include "workspace/edit_history.h"
+#include "workspace/selection.h"
 
 namespace trelvan {
 
@@ -24,10 +25,13 @@ class TWorkspace final {
   TProjects& Projects() { return projects_; }
   const TProjects& Projects() const { return projects_; }
   void SetHistoryChanged(THistoryChanged listener) { historyChanged_ = std::move(listener); }
+  /// What the translator has selected in the open projects.
+  TSelection& Selection() { return selection_; }
+  const TSelection& Selection() const { return selection_; }
 
-  /// Frees the project and its history.
+  /// Frees the project and its history; the selection lets go of it first.
   void Release(TProject* project);
-  /// Frees every project and history.
+  /// Frees every project and history, and selects nothing.
   void ReleaseAll();
 
   /// Runs `edit`, which may change any string's texts and any pointer's variable bytes, and
@@ -85,6 +89,7 @@ class TWorkspace final {
   void Changed(TProject& project);
 
   TProjects projects_;
+  TSelection selection_;
   std::unordered_map<const TProject*, TEditHistory> histories_;
   /// Per project: each string without room and the translation that did not fit.
   std::unordered_map<const TProject*, std::unordered_map<const TString*, std::u16string>>

@@ -190,7 +190,7 @@ TEST_P(AddPointersIntervalTest, AddsReadsAndExtractsThenShowsTheNewPointers) {
   EXPECT_EQ(TProjectTreeModel::DataOf(current), first);
   EXPECT_EQ(TProjectTreeModel::DataOf(current.parent()), list_);
   EXPECT_EQ(form_->TreeModel()->rowCount(current.parent()), list_->ptPointers.Count());
-  EXPECT_EQ(form_->Selection().selectedPtrTable, list_);
+  EXPECT_EQ(form_->Selection().SelectedPtrTable(), list_);
   auto* strings = form_->StringModel();
   EXPECT_EQ(strings->PtrTable(), list_);
   ASSERT_EQ(strings->rowCount(), list_->ptPointers.Count());

@@ -183,7 +183,7 @@ TEST_F(DictionaryWindowTest, OptimisedWordsSaveAtLeastAsMuchAndGoIntoTheTable) {
     EXPECT_EQ(entry->tiString + u"/FF", strings[i]);
   }
   EXPECT_EQ(table_->tbCharCount(), charsBefore + written);
-  EXPECT_EQ(form_->Selection().selectedData, table_);
+  EXPECT_EQ(form_->Selection().SelectedData(), table_);
 }
 
 TEST_F(DictionaryWindowTest, ToTableIsOneUndoStepThatGivesTheTableItsOwnEntriesBack) {

@@ -199,7 +199,7 @@ TEST_F(InsertionWindowTest, OneGroupTakesTheTreesGroupAndClearsOnlyItsRanges) {
   Progress()->close();
   SelectNode(&Group(1));
   ASSERT_EQ(QApplication::focusWidget(), form_->Tree());
-  ASSERT_EQ(form_->Selection().selectedGroup, &Group(1));
+  ASSERT_EQ(form_->Selection().SelectedGroup(), &Group(1));
   form_->Execute(C::MenuProjectGroupTextInsert);
   EXPECT_EQ(ReadBytes(Destination())[marker], '\0');
 }
@@ -215,8 +215,8 @@ TEST_F(InsertionWindowTest, WithoutTheTreeFocusedOneGroupIsTheCurrentGroup) {
   form_->GroupTabs()->setCurrentIndex(1);
   form_->StringList()->setFocus();
   QApplication::processEvents();
-  ASSERT_EQ(form_->Selection().currentGroup, &Group(1));
-  ASSERT_EQ(form_->Selection().selectedGroup, &Group(0));
+  ASSERT_EQ(form_->Selection().CurrentGroup(), &Group(1));
+  ASSERT_EQ(form_->Selection().SelectedGroup(), &Group(0));
   form_->Execute(C::MenuProjectGroupTextInsert);
   EXPECT_EQ(ReadBytes(Destination())[marker], '\0');
   EXPECT_EQ(Progress()->GroupLabel()->text(), QStringLiteral("Items"));

@@ -15,8 +15,8 @@
 #include "exchange/patch_file.h"
 #include "plugins/plugin_host.h"
 #include "support/utf.h"
-#include "ui/main_window/main_actions.h"
 #include "ui/main_window/file_name_questions.h"
+#include "ui/main_window/main_actions.h"
 #include "ui/main_window/main_form.h"
 #include "ui/main_window/message_area.h"
 #include "ui/models/project_tree_model.h"
@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, TreeRebuildKeepsTheSelectedRecord) {
   SelectNode(pointer);
   form_->RefreshTree(0);
   EXPECT_EQ(TProjectTreeModel::DataOf(form_->Tree()->currentIndex()), pointer);
-  EXPECT_EQ(form_->Selection().selectedPtrTable, &FirstList());
+  EXPECT_EQ(form_->Selection().SelectedPtrTable(), &FirstList());
 }
 
 TEST_F(MainWindowTest, EditedProjectCarriesTheModifiedMarkUntilSaved) {
@@ -267,8 +267,8 @@ TEST_F(MainWindowTest, ReplacementQuestionsAnswerAsTheBoxWasAnswered) {
     bool required;
     int32_t answer;
     bool replace;
-  } cases[] = {{false, mrYes, true}, {false, mrNo, false}, {true, mrOk, true},
-               {true, mrCancel, false}};
+  } cases[] = {
+      {false, mrYes, true}, {false, mrNo, false}, {true, mrOk, true}, {true, mrCancel, false}};
   for (const auto& c : cases) {
     answer_ = c.answer;
     EXPECT_EQ(questions.AskForReplacement(u"Replace?", c.required), c.replace)

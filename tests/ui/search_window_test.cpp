@@ -7,8 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStringListModel>
 #include <QStatusBar>
+#include <QStringListModel>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -87,7 +87,7 @@ TEST_F(SearchWindowTest, FindFoldsCyrillicAndSwitchesBothTabRows) {
   EXPECT_EQ(form_->GroupTabs()->currentIndex(), 1);
   EXPECT_EQ(form_->ListTabs()->currentIndex(), 0);
   EXPECT_EQ(Row(), 3);
-  EXPECT_EQ(form_->Selection().currentString, &At(1, 0, 3));
+  EXPECT_EQ(form_->Selection().CurrentString(), &At(1, 0, 3));
   EXPECT_EQ(Selected(form_->TranslateMemo()), QStringLiteral("ПРИВЕТ"));
   EXPECT_EQ(form_->focusWidget(), form_->TranslateMemo());
   EXPECT_TRUE(boxes_.isEmpty());
@@ -95,7 +95,7 @@ TEST_F(SearchWindowTest, FindFoldsCyrillicAndSwitchesBothTabRows) {
   // Nothing after it: the walk goes on from the start and comes back to the only hit.
   form_->Execute(C::MenuSearchFindNext);
   EXPECT_TRUE(boxes_.isEmpty());
-  EXPECT_EQ(form_->Selection().currentString, &At(1, 0, 3));
+  EXPECT_EQ(form_->Selection().CurrentString(), &At(1, 0, 3));
   EXPECT_EQ(Selected(form_->TranslateMemo()), QStringLiteral("ПРИВЕТ"));
   EXPECT_EQ(form_->statusBar()->currentMessage(), Wrapped());
 }
@@ -105,23 +105,23 @@ TEST_F(SearchWindowTest, FindNextWrapsToAnEarlierGroupAndSaysSo) {
   At(1, 0, 2).stNew = u"the lamp";
   form_->RefreshList();
   Find(QStringLiteral("lamp"));
-  ASSERT_EQ(form_->Selection().currentString, &At(0, 0, 1));
+  ASSERT_EQ(form_->Selection().CurrentString(), &At(0, 0, 1));
   EXPECT_TRUE(form_->statusBar()->currentMessage().isEmpty()) << "no wrap yet";
   form_->Execute(C::MenuSearchFindNext);
-  ASSERT_EQ(form_->Selection().currentString, &At(1, 0, 2));
+  ASSERT_EQ(form_->Selection().CurrentString(), &At(1, 0, 2));
   EXPECT_TRUE(form_->statusBar()->currentMessage().isEmpty()) << "no wrap yet";
 
   form_->Execute(C::MenuSearchFindNext);
   EXPECT_EQ(form_->GroupTabs()->currentIndex(), 0);
   EXPECT_EQ(Row(), 1);
-  EXPECT_EQ(form_->Selection().currentString, &At(0, 0, 1));
+  EXPECT_EQ(form_->Selection().CurrentString(), &At(0, 0, 1));
   EXPECT_EQ(form_->TranslateMemo()->textCursor().selectionStart(), 2);
   EXPECT_EQ(form_->statusBar()->currentMessage(), Wrapped());
   EXPECT_TRUE(boxes_.isEmpty());
 
   // The next hit lies ahead again; the line about the wrap goes.
   form_->Execute(C::MenuSearchFindNext);
-  EXPECT_EQ(form_->Selection().currentString, &At(1, 0, 2));
+  EXPECT_EQ(form_->Selection().CurrentString(), &At(1, 0, 2));
   EXPECT_TRUE(form_->statusBar()->currentMessage().isEmpty());
 }
 
@@ -229,7 +229,7 @@ TEST_F(SearchWindowTest, ReplaceAllWithAnEmptyReplacementDeletesEveryOccurrence)
   EXPECT_EQ(At(1, 0, 2).stNew, u"");
   EXPECT_TRUE(form_->statusBar()->currentMessage().endsWith(QStringLiteral(": 4")))
       << form_->statusBar()->currentMessage().toStdString();
-  EXPECT_EQ(form_->Selection().currentString, &At(1, 0, 2));
+  EXPECT_EQ(form_->Selection().CurrentString(), &At(1, 0, 2));
   form_->GroupTabs()->setCurrentIndex(0);
   EXPECT_EQ(form_->StringList()->model()->index(0, 0).data().toString(),
             QStringLiteral("000001  ab "));

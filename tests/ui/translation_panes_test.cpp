@@ -29,7 +29,7 @@ class TranslationPanesTest : public test::WindowTest {
   TTranslateMemo* Memo() { return form_->TranslateMemo(); }
   int CurrentRow() { return form_->StringList()->currentIndex().row(); }
   int Rows() { return form_->StringList()->model()->rowCount(); }
-  TString* CurrentString() { return const_cast<TString*>(form_->Selection().currentString); }
+  TString* CurrentString() { return const_cast<TString*>(form_->Selection().CurrentString()); }
 };
 
 TEST_F(TranslationPanesTest, TypingWritesTheTranslationAndItsListLine) {
@@ -86,7 +86,7 @@ TEST_F(TranslationPanesTest, OverwriteNeverReplacesALineEnd) {
 }
 
 TEST_F(TranslationPanesTest, ShiftEnterTypesTheSecondLineBreakEntry) {
-  TTable& table = *form_->Selection().currentPointer->pnTable2;
+  TTable& table = *form_->Selection().CurrentPointer()->pnTable2;
   TTableItem* second = table.tbBreaks.Add();
   second->tiCodes = "\xFD";
   second->tiState = isBreak;
@@ -137,7 +137,7 @@ TEST_F(TranslationPanesTest, StringSizeVariableFollowsEveryKeystroke) {
   TVariable* size = list.ptVariables.items.Add();
   size->vrType = vtByte;
   size->vrFlags = 2;
-  TPointer* pointer = const_cast<TPointer*>(form_->Selection().currentPointer);
+  TPointer* pointer = const_cast<TPointer*>(form_->Selection().CurrentPointer());
   pointer->pnParamData = std::string(1, '\0');
   Memo()->selectAll();
   QTest::keyClicks(Memo(), QStringLiteral("ABC"));
@@ -218,7 +218,7 @@ TEST_F(TranslationPanesTest, DoubleClickOnAPointerSelectsItsFirstString) {
   emit form_->Tree()->nodeDoubleClicked(node);
   auto* model = form_->StringModel();
   EXPECT_EQ(CurrentRow(), model->FirstRowOf(pointer));
-  EXPECT_EQ(form_->Selection().currentPointer, pointer);
+  EXPECT_EQ(form_->Selection().CurrentPointer(), pointer);
 }
 
 TEST_F(TranslationPanesTest, TypedTranslationSavedWithCtrlSIsThereWhenReopened) {

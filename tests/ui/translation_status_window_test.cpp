@@ -116,7 +116,7 @@ TEST_F(TranslationStatusTest, TheFilteredRowPickedIsTheStringThatGetsEdited) {
 
   ClickViewRow(1);  // the second untranslated string: row 6 of the list
   EXPECT_EQ(form_->CurrentStringRow(), 5);
-  EXPECT_EQ(form_->Selection().currentString, StringAt(5));
+  EXPECT_EQ(form_->Selection().CurrentString(), StringAt(5));
   const std::u16string before = StringAt(2)->stNew;
   form_->TranslateMemo()->setFocus();
   form_->TranslateMemo()->selectAll();
@@ -142,7 +142,7 @@ TEST_F(TranslationStatusTest, TheProblemFilterShowsOnlyProblems) {
   for (int viewRow = 0; viewRow < View()->rowCount(); ++viewRow)
     EXPECT_TRUE(IsProblem(
         static_cast<S>(View()->index(viewRow, 0).data(TStringListModel::StateRole).toInt())));
-  EXPECT_EQ(form_->Selection().currentString, StringAt(0)) << "the first problem opens";
+  EXPECT_EQ(form_->Selection().CurrentString(), StringAt(0)) << "the first problem opens";
 }
 
 TEST_F(TranslationStatusTest, TheKeysJumpBetweenUntranslatedStringsAndGoRound) {

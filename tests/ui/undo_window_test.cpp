@@ -458,13 +458,13 @@ TEST_F(UndoWindowTest, TheUndoneStringShowsInThePanes) {
   form_->Execute(C::MenuEditUndo);
   EXPECT_NE(form_->TranslateMemo()->toPlainText(), restored);
   EXPECT_EQ(CoreText(form_->TranslateMemo()->toPlainText()),
-            form_->Selection().currentString->stNew);
+            form_->Selection().CurrentString()->stNew);
 }
 
 TEST_F(UndoWindowTest, CtrlZInThePaneTakesBackTypingInAStringLeftBehind) {
   TTranslateMemo* memo = form_->TranslateMemo();
   memo->setFocus();
-  const std::u16string first = form_->Selection().currentString->stNew;
+  const std::u16string first = form_->Selection().CurrentString()->stNew;
   QTest::keyClicks(memo, QStringLiteral("abc"));
   QTest::keyClick(memo, Qt::Key_Down, Qt::ControlModifier);
   ASSERT_EQ(form_->StringList()->currentIndex().row(), 1);

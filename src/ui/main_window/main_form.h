@@ -22,7 +22,6 @@
 #include "tables/text_codec.h"
 #include "ui/dialogs/search_dialogs.h"
 #include "ui/jobs/fit_meter.h"
-#include "ui/main_window/window_selection.h"
 #include "workspace/string_status.h"
 #include "workspace/translation_check.h"
 #include "workspace/workspace.h"
@@ -69,7 +68,7 @@ class TMainForm final : public QMainWindow {
   // Projects and files
   TProjects& OpenProjects() { return workspace_.Projects(); }
   TWorkspace& Workspace() { return workspace_; }
-  const TWindowSelection& Selection() const { return selection_; }
+  const TSelection& Selection() const { return selection_; }
   bool AllSaved() const { return allSaved_; }
   void OpenFile(const QString& fileName);
   /// Files dropped from the desktop: only the first is opened. False when it is no local file.
@@ -325,7 +324,7 @@ class TMainForm final : public QMainWindow {
   void MenuProjectEmulatorSelectActionExecute();
   void RunRom(bool destination);
   void UpdateRecentFileItems();
-  TProject* ShownProject() const { return selection_.selectedRoot; }
+  TProject* ShownProject() const { return selection_.SelectedRoot(); }
   /// The encoding the settings choose, for the sizes shown and the insertion.
   TEncodeMode EncodeMode() const { return settings_.fewestBytes ? emFewestBytes : emLongestMatch; }
   int IndexOfProject(const TProject* project) const;
@@ -334,7 +333,7 @@ class TMainForm final : public QMainWindow {
   void ReleaseProject(TProject* project);
 
   TWorkspace workspace_;
-  TWindowSelection selection_;
+  TSelection& selection_ = workspace_.Selection();  ///< read everywhere in the window
   std::filesystem::path settingsFile_;
   TWindowSettings settings_;
   TRecentFiles recentFiles_;

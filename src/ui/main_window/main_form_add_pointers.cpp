@@ -19,7 +19,7 @@ namespace trelvan::ui {
 
 void TMainForm::AddPointers() {
   TProject* project = ShownProject();
-  TPointerTable* list = selection_.selectedPtrTable;
+  TPointerTable* list = selection_.SelectedPtrTable();
   if (!project || !list) return;
   messageArea_->ClearAndHide();
   // A value still being typed in the grid counts, the pointer size above all.
@@ -52,7 +52,7 @@ void TMainForm::AddPointers() {
       AppendedPointers(StepOfList(StepName(TCommand::MenuProjectPointersAdd), *list), *list, kept));
 
   // The first new pointer, which is the list's first when it was empty; else the old selection.
-  ShowStructure(project, result.first ? result.first : selection_.selectedData);
+  ShowStructure(project, result.first ? result.first : selection_.SelectedData());
   if (list == selection_.ShownPtrTable()) RefreshList();
   TreeDoubleClick(tree_->currentIndex());
 }

@@ -112,7 +112,7 @@ TCommandState TMainForm::CommandState() const {
 
   state.openProjectCount = workspace_.Projects().Count();
   state.allSaved = allSaved_;
-  if (const TProject* project = selection_.selectedRoot) {
+  if (const TProject* project = selection_.SelectedRoot()) {
     state.projectShown = true;
     state.projectCanUndo = workspace_.CanUndo(*project);
     state.projectCanRedo = workspace_.CanRedo(*project);
@@ -121,19 +121,19 @@ TCommandState TMainForm::CommandState() const {
     state.projectHasSourceRom = !project->tpSourceROM.empty();
     state.projectHasDestinationRom = !project->tpDestinationROM.empty();
   }
-  if (const TGroup* group = selection_.currentGroup) {
+  if (const TGroup* group = selection_.CurrentGroup()) {
     state.currentGroupSet = true;
     state.currentGroupHasPointers = HasPointers(group);
     if (group->grActivePtrTable)
       state.activePtrTablePointerCount = group->grActivePtrTable->ptPointers.Count();
   }
-  if (const TGroup* group = selection_.selectedGroup) {
+  if (const TGroup* group = selection_.SelectedGroup()) {
     state.selectedGroupSet = true;
     state.selectedGroupIsDictionary = group->grIsDictionary;
     state.selectedGroupHasDictTable = group->grDictTable != nullptr;
     state.selectedGroupHasPointers = HasPointers(group);
   }
-  if (const TPointerTable* list = selection_.selectedPtrTable) {
+  if (const TPointerTable* list = selection_.SelectedPtrTable()) {
     state.selectedPtrTableSet = true;
     state.selectedPtrTablePointerCount = list->ptPointers.Count();
     state.selectedPtrTableWritesBack = list->EffectivePtrSize() > 0 || list->EffectiveStrLen() > 0;
@@ -299,7 +299,7 @@ void TMainForm::MenuFileNewActionExecute() {
   messageArea_->ClearAndHide();
   TProject* project = AddNewProject(workspace_.Projects());
   workspace_.Loaded(*project);
-  selection_.selectedData = project;
+  selection_.SetSelectedData(project);
   RefreshProjectTabs(workspace_.Projects().Count() - 1);
 }
 
@@ -315,7 +315,7 @@ void TMainForm::MenuFileOpenActionExecute() {
 }
 
 void TMainForm::MenuProjectPointersVarOptionsActionExecute() {
-  TPointerTable* list = selection_.selectedPtrTable;
+  TPointerTable* list = selection_.SelectedPtrTable();
   TProject* project = ShownProject();
   if (!list || !project) return;
   messageArea_->ClearAndHide();

@@ -108,7 +108,7 @@ TGroup* TMainForm::SelectedDictionaryGroup() const {
     default:
       return nullptr;
   }
-  TGroup* group = selection_.selectedGroup;
+  TGroup* group = selection_.SelectedGroup();
   return group && group->grIsDictionary ? group : nullptr;
 }
 
@@ -231,7 +231,7 @@ void TMainForm::GenerateDictionary(bool optimal) {
                                                       : TCommand::MenuProjectGroupDictGenerate),
                                      *group),
                          [&] { WriteDictionaryWords(*project, *group, dialog.Words()); });
-  if (selection_.currentGroup == group) RefreshList();
+  if (selection_.CurrentGroup() == group) RefreshList();
 }
 
 void TMainForm::DictionaryToTable() {
@@ -266,7 +266,7 @@ void TMainForm::DictionaryToTable() {
       edit.Finish(StepOfGroup(StepName(TCommand::MenuProjectGroupDictToTable), *group));
   if (!step) return;
   workspace_.Record(*project, std::move(step));
-  selection_.selectedData = group->grDictTable;
+  selection_.SetSelectedData(group->grDictTable);
   RefreshTree(IndexOfProject(project));
 }
 

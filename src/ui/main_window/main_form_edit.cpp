@@ -37,12 +37,12 @@ void TMainForm::UndoOrRedo(bool redo) {
   if (records) {
     // Nothing that shows a record may outlive the step; the tree is built again after it.
     ReleaseStringViews();
-    selection_.selectedGroup = nullptr;
-    selection_.selectedPtrTable = nullptr;
+    selection_.SetSelectedGroup(nullptr);
+    selection_.SetSelectedPtrTable(nullptr);
   }
   redo ? workspace_.Redo(*project) : workspace_.Undo(*project);
   if (records) {
-    ShowStructure(project, selection_.selectedData);
+    ShowStructure(project, selection_.SelectedData());
   } else {
     // The step may have changed any string of the project: the views read it again.
     RefreshList();

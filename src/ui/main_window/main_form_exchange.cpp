@@ -70,7 +70,7 @@ QString ProposedPath(const TProject& project, const std::u16string& name) {
 TExchangeTarget TMainForm::ExchangeTarget() const {
   TExchangeTarget target;
   target.project = ShownProject();
-  target.group = selection_.currentGroup;
+  target.group = selection_.CurrentGroup();
   target.list = selection_.ShownPtrTable();
   QWidget* focus = QApplication::focusWidget();
   if (focus == translateMemo_) {
@@ -96,14 +96,14 @@ TExchangeTarget TMainForm::ExchangeTarget() const {
 void TMainForm::ReleaseStringViews() {
   propertyGrid_->Clear();
   stringModel_->SetPtrTable(nullptr);
-  selection_.currentString = nullptr;
-  selection_.currentPointer = nullptr;
+  selection_.SetCurrentString(nullptr);
+  selection_.SetCurrentPointer(nullptr);
 }
 
 void TMainForm::ShowExchange(TProject* project, const TExchangeResult& result, bool released) {
   switch (result.change) {
     case TExchangeChange::Structure:
-      return StructureChanged(project, result.select ? result.select : selection_.selectedData);
+      return StructureChanged(project, result.select ? result.select : selection_.SelectedData());
     case TExchangeChange::Translations:
       return RefreshList();
     case TExchangeChange::None:

@@ -46,7 +46,7 @@ void TMainForm::ReleaseProject(TProject* project) {
   selection_.Forget(project);
   if (treeModel_->Project() == project) treeModel_->SetProject(nullptr);
   if (stringModel_->PtrTable() && stringModel_->PtrTable()->ptGroup &&
-      selection_.currentGroup == nullptr)
+      selection_.CurrentGroup() == nullptr)
     stringModel_->SetPtrTable(nullptr);
   workspace_.Release(project);
 }
@@ -88,7 +88,7 @@ void TMainForm::OpenFiles(const QStringList& files) {
     AddRecent(files[i]);
     if (!project->tpSaved) allSaved_ = false;
     if (i + 1 == files.size()) {
-      selection_.selectedData = project;
+      selection_.SetSelectedData(project);
       RefreshProjectTabs(IndexOfProject(project));
     }
   }
@@ -155,7 +155,7 @@ void TMainForm::CloseProject() {
     ReleaseProject(project);
     int index = projectTabs_->currentIndex();
     if (index >= workspace_.Projects().Count()) index = workspace_.Projects().Count() - 1;
-    selection_ = TWindowSelection{};
+    selection_.Clear();
     RefreshProjectTabs(index);
     if (workspace_.Projects().Empty()) valuePalette_->hide();
   }
@@ -174,7 +174,7 @@ bool TMainForm::CloseAll() {
     if (answer != mrYes || !SaveProject(&project)) return false;
   }
   allSaved_ = true;
-  selection_ = TWindowSelection{};
+  selection_.Clear();
   propertyGrid_->Clear();
   treeModel_->SetProject(nullptr);
   stringModel_->SetPtrTable(nullptr);

@@ -24,28 +24,30 @@ void TMainForm::ConnectFitMeter() {
     panel->setText(text);
     panel->setToolTip(text);
   });
+  // The meter follows the shown string's group, whatever selected it.
+  selection_.Listen([this](TSelectionPart) { ShowFitOfShownGroup(); });
 }
 
 void TMainForm::ShowFitOfShownGroup() {
   // The meter goes before the widgets whose signals lead here while the window is destroyed.
   if (!fitMeter_) return;
-  if (!selection_.selectedRoot || !selection_.currentString || !selection_.currentGroup)
+  if (!selection_.SelectedRoot() || !selection_.CurrentString() || !selection_.CurrentGroup())
     return fitMeter_->Clear();
-  fitMeter_->Show(selection_.currentGroup, static_cast<int>(EncodeMode()));
+  fitMeter_->Show(selection_.CurrentGroup(), static_cast<int>(EncodeMode()));
 }
 
 std::unique_ptr<TGroupSnapshot> TMainForm::ShownGroupSnapshot() const {
   // While an insertion holds the project, its worker writes what a copy would read.
-  if (insertionRunning_ || !selection_.selectedRoot || !selection_.currentString ||
-      !selection_.currentGroup)
+  if (insertionRunning_ || !selection_.SelectedRoot() || !selection_.CurrentString() ||
+      !selection_.CurrentGroup())
     return nullptr;
-  return std::make_unique<TGroupSnapshot>(*selection_.selectedRoot, *selection_.currentGroup,
+  return std::make_unique<TGroupSnapshot>(*selection_.SelectedRoot(), *selection_.CurrentGroup(),
                                           EncodeMode());
 }
 
 void TMainForm::HistoryChanged(TProject& project) {
   ShowSavedMark(project);
-  if (fitMeter_ && &project == selection_.selectedRoot) fitMeter_->Edited();
+  if (fitMeter_ && &project == selection_.SelectedRoot()) fitMeter_->Edited();
 }
 
 }  // namespace trelvan::ui

@@ -46,7 +46,7 @@ class THooksGuard final {
 
 void TMainForm::InsertText(bool allGroups) {
   TProject* project = ShownProject();
-  if (!project || (!allGroups && !selection_.currentGroup)) return;
+  if (!project || (!allGroups && !selection_.CurrentGroup())) return;
   messageArea_->ClearAndHide();
   std::vector<TGroup*> groups;
   if (allGroups) {
@@ -56,11 +56,11 @@ void TMainForm::InsertText(bool allGroups) {
       return;
     }
   } else {
-    TGroup* group = selection_.currentGroup;
+    TGroup* group = selection_.CurrentGroup();
     const QModelIndex node = tree_->currentIndex();
     if (QApplication::focusWidget() == tree_ && node.isValid() &&
-        TProjectTreeModel::KindOf(node) == TNodeKind::Group && selection_.selectedGroup)
-      group = selection_.selectedGroup;
+        TProjectTreeModel::KindOf(node) == TNodeKind::Group && selection_.SelectedGroup())
+      group = selection_.SelectedGroup();
     groups.push_back(group);
   }
   // The run may drop ranges outside the image; the grid must not keep rows into them.

@@ -28,7 +28,7 @@ namespace trelvan::ui {
 
 void TMainForm::ReworkPointerList(TCommand command) {
   TProject* project = ShownProject();
-  TPointerTable* list = selection_.selectedPtrTable;
+  TPointerTable* list = selection_.SelectedPtrTable();
   if (!project || !list) return;
   using C = TCommand;
   const std::u16string caption = StepOfList(StepName(command), *list);
@@ -60,7 +60,7 @@ void TMainForm::ReworkPointerList(TCommand command) {
       auto step =
           std::make_unique<TReorderStep<TPointer>>(caption, list->ptPointers, std::move(before));
       if (step->Changed()) workspace_.Record(*project, std::move(step));
-      ShowStructure(project, selection_.selectedData);
+      ShowStructure(project, selection_.SelectedData());
       if (list == selection_.ShownPtrTable()) RefreshList();
       return;
     }
@@ -81,7 +81,7 @@ void TMainForm::ReloadSourceText() {
   TGroup* group = nullptr;
   TPointerTable* list = nullptr;
   if (focus == groupTabs_) {
-    group = selection_.currentGroup;
+    group = selection_.CurrentGroup();
   } else if (focus == stringList_ || focus == listTabs_) {
     list = selection_.ShownPtrTable();
   } else {
@@ -110,7 +110,7 @@ void TMainForm::ReloadSourceText() {
                            else
                              ReloadPtrTable(*project, *list, *plugin);
                          });
-  if (owner == selection_.currentGroup) {
+  if (owner == selection_.CurrentGroup()) {
     stringModel_->Reload();
     RefreshList();
   }
@@ -147,7 +147,7 @@ void TMainForm::RestoreSourceText() {
   TGroup* group = nullptr;
   TPointerTable* list = nullptr;
   if (focus == groupTabs_) {
-    group = selection_.currentGroup;
+    group = selection_.CurrentGroup();
   } else if (focus == listTabs_) {
     list = selection_.ShownPtrTable();
   } else if (focus == tree_) {
@@ -165,7 +165,7 @@ void TMainForm::RestoreSourceText() {
                            else
                              RestorePtrTable(*project, *list);
                          });
-  if ((group ? group : list->ptGroup) == selection_.currentGroup) RefreshList();
+  if ((group ? group : list->ptGroup) == selection_.CurrentGroup()) RefreshList();
 }
 
 }  // namespace trelvan::ui

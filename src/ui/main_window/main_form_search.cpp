@@ -80,23 +80,23 @@ void TMainForm::MenuSearchFindReplaceActionExecute() {
 
 std::u16string TMainForm::CurrentSourceText() const {
   const TPointerTable* list = selection_.ShownPtrTable();
-  const TString* string = selection_.currentString;
-  if (!list || !string || !selection_.currentPointer) return {};
-  return DecodeString(*list, selection_.currentPointer->pnTable1, string->stOriginal,
-                      LineBreakDisplayFlag(selection_.selectedRoot->tpFlags));
+  const TString* string = selection_.CurrentString();
+  if (!list || !string || !selection_.CurrentPointer()) return {};
+  return DecodeString(*list, selection_.CurrentPointer()->pnTable1, string->stOriginal,
+                      LineBreakDisplayFlag(selection_.SelectedRoot()->tpFlags));
 }
 
 void TMainForm::MenuSearchFindNextActionExecute() {
-  TProject* project = selection_.selectedRoot;
+  TProject* project = selection_.SelectedRoot();
   if (!project || translateMemo_->isReadOnly()) return;
   if (!search_.CanSearch) return MenuSearchFindActionExecute();
 
   // The walk starts behind the selection of the pane it searches.
   const bool source = !search_.Replace && (search_.Options & soOriginal) != 0;
-  TSearchStart start{selection_.currentString, 0};
-  if (selection_.currentString) {
+  TSearchStart start{selection_.CurrentString(), 0};
+  if (selection_.CurrentString()) {
     const QPlainTextEdit* pane = source ? originalMemo_ : translateMemo_;
-    const std::u16string text = source ? CurrentSourceText() : selection_.currentString->stNew;
+    const std::u16string text = source ? CurrentSourceText() : selection_.CurrentString()->stNew;
     start.from = CoreIndexOfPane(text, pane->textCursor().selectionEnd());
   }
 
@@ -105,10 +105,10 @@ void TMainForm::MenuSearchFindNextActionExecute() {
   events.show = [this](const TSearchShow& show) { ShowSearchHit(show); };
   events.ask = [this](const TSearchShow&) { return AskReplace(); };
   events.replaced = [&](const TSearchPlace& place) {
-    if (place.string == selection_.currentString) searchPaneStale_ = true;
+    if (place.string == selection_.CurrentString()) searchPaneStale_ = true;
     if (place.ptrTable == selection_.ShownPtrTable())
       stringModel_->RowTextChanged(place.stringIndex);
-    if (selection_.selectedData == place.pointer) gridStale = true;
+    if (selection_.SelectedData() == place.pointer) gridStale = true;
   };
   TFindNextResult result;
   const auto find = [&] { result = FindNext(*project, search_, start, events, EncodeMode()); };
@@ -140,10 +140,10 @@ void TMainForm::ShowSearchHit(const TSearchShow& show) {
   if (listTabs_->currentIndex() != place.ptrTableIndex)
     listTabs_->setCurrentIndex(place.ptrTableIndex);
   // The open string keeps its pane (and its undo steps) unless a replacement changed it.
-  if (selection_.currentString != place.string || searchPaneStale_)
+  if (selection_.CurrentString() != place.string || searchPaneStale_)
     SelectOnlyRow(place.stringIndex);
   searchPaneStale_ = false;
-  if (selection_.currentString != place.string) return;
+  if (selection_.CurrentString() != place.string) return;
 
   QPlainTextEdit* pane = show.source ? static_cast<QPlainTextEdit*>(originalMemo_) : translateMemo_;
   const std::u16string text = show.source ? CurrentSourceText() : place.string->stNew;
@@ -180,7 +180,7 @@ void TMainForm::FilterStrings(const QString& text, bool caseSensitive, bool sour
     }
     const std::u16string source =
         DecodeString(*list, pointer->pnTable1, string->stOriginal,
-                     LineBreakDisplayFlag(selection_.selectedRoot->tpFlags));
+                     LineBreakDisplayFlag(selection_.SelectedRoot()->tpFlags));
     if (FilterContains(source, what, caseSensitive))
       lines.append(line.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + PaneForm(source));
   }

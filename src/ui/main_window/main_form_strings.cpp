@@ -89,8 +89,9 @@ void TMainForm::ConnectStringList() {
           [this] { ShowCurrentString(); });
   connect(stringList_, &QListView::pressed, this, [this] { stringList_->setFocus(); });
   connect(stringList_, &QListView::doubleClicked, this, [this] {
-    if (!selection_.selectedRoot || !selection_.currentGroup || !selection_.currentPointer) return;
-    const QModelIndex node = treeModel_->IndexOfData(selection_.currentPointer);
+    if (!selection_.SelectedRoot() || !selection_.CurrentGroup() || !selection_.CurrentPointer())
+      return;
+    const QModelIndex node = treeModel_->IndexOfData(selection_.CurrentPointer());
     if (!node.isValid()) return;
     tree_->setCurrentIndex(node);
     tree_->scrollTo(node);
@@ -108,9 +109,9 @@ void TMainForm::ConnectStringList() {
       SelectOnlyRow(stringFilter_->mapToSource(stringFilter_->index(rows - 1, 0)).row());
   });
   translateMemo_->SetBreakCodes([this](bool second) {
-    const TPointer* pointer = selection_.currentPointer;
-    if (!selection_.selectedRoot || !pointer || !pointer->pnTable2) return QString();
-    if (LineBreakDisplayFlag(selection_.selectedRoot->tpFlags)) return QString();
+    const TPointer* pointer = selection_.CurrentPointer();
+    if (!selection_.SelectedRoot() || !pointer || !pointer->pnTable2) return QString();
+    if (LineBreakDisplayFlag(selection_.SelectedRoot()->tpFlags)) return QString();
     return ToQString(LineBreakCodesText(*pointer->pnTable2, second));
   });
 
@@ -148,7 +149,7 @@ void TMainForm::ClearStringView() {
 }
 
 void TMainForm::RefreshList() {
-  if (!selection_.selectedRoot) return;
+  if (!selection_.SelectedRoot()) return;
   TPointerTable* list = selection_.ShownPtrTable();
   stringModel_->SetPtrTable(list);
   const int count = stringModel_->rowCount();
@@ -211,14 +212,14 @@ void TMainForm::StepString(int step) {
 }
 
 void TMainForm::ShowCurrentString() {
-  selection_.currentString = nullptr;
-  selection_.currentPointer = nullptr;
+  selection_.SetCurrentString(nullptr);
+  selection_.SetCurrentPointer(nullptr);
   memoTracking_ = false;
   TPointerTable* list = selection_.ShownPtrTable();
   const int row = CurrentStringRow();
   TPointer* pointer = nullptr;
   TString* string = list ? stringModel_->StringAt(row, &pointer) : nullptr;
-  if (!selection_.selectedRoot || !string) {
+  if (!selection_.SelectedRoot() || !string) {
     if (list && stringModel_->rowCount() == 0) list->ptItemIndex = 0;
     originalMemo_->clear();
     translateMemo_->clear();
@@ -227,15 +228,14 @@ void TMainForm::ShowCurrentString() {
     SetPanel(translateStatus_, kTranslateSizePanel, {});
     SetPanel(listStatus_, kUncodablePanel, {});
     translateMemo_->setExtraSelections({});
-    ShowFitOfShownGroup();
     return;
   }
   list->ptItemIndex = row;
   // Typing in the next string is a step of its own, even without a pause.
-  workspace_.CloseTyping(*selection_.selectedRoot);
-  selection_.currentPointer = pointer;
-  selection_.currentString = string;
-  const bool lineBreaks = LineBreakDisplayFlag(selection_.selectedRoot->tpFlags);
+  workspace_.CloseTyping(*selection_.SelectedRoot());
+  selection_.SetCurrentPointer(pointer);
+  selection_.SetCurrentString(string);
+  const bool lineBreaks = LineBreakDisplayFlag(selection_.SelectedRoot()->tpFlags);
   originalMemo_->setPlainText(
       PaneText(DecodeString(*list, pointer->pnTable1, string->stOriginal, lineBreaks)));
   SetPanel(originalStatus_, kSizePanel, SizeText(string->stOriginal.size()));
@@ -243,12 +243,11 @@ void TMainForm::ShowCurrentString() {
   translateMemo_->setPlainText(PaneText(string->stNew));
   memoTracking_ = true;
   ShowCheck(CheckPaneText(*pointer, string->stNew), string->stNew);
-  ShowFitOfShownGroup();
 }
 
 void TMainForm::ShowSizePanels() {
-  const TString* string = selection_.currentString;
-  const TPointer* pointer = selection_.currentPointer;
+  const TString* string = selection_.CurrentString();
+  const TPointer* pointer = selection_.CurrentPointer();
   if (!string || !pointer) return;
   SetPanel(originalStatus_, kSizePanel, SizeText(string->stOriginal.size()));
   ShowCheck(CheckPaneText(*pointer, string->stNew), string->stNew);
@@ -257,9 +256,9 @@ void TMainForm::ShowSizePanels() {
 TTranslationCheck TMainForm::CheckPaneText(const TPointer& pointer,
                                            const std::u16string& text) const {
   const TPointerTable* list = selection_.ShownPtrTable();
-  if (!list || !selection_.selectedRoot) return {};
+  if (!list || !selection_.SelectedRoot()) return {};
   return CheckTranslation(*list, pointer, text,
-                          LineBreakDisplayFlag(selection_.selectedRoot->tpFlags), EncodeMode());
+                          LineBreakDisplayFlag(selection_.SelectedRoot()->tpFlags), EncodeMode());
 }
 
 void TMainForm::ShowCheck(const TTranslationCheck& check, const std::u16string& text) {
@@ -290,22 +289,22 @@ void TMainForm::ShowCheck(const TTranslationCheck& check, const std::u16string& 
 }
 
 void TMainForm::TranslateMemoChanged() {
-  TString* string = selection_.currentString;
-  TPointer* pointer = selection_.currentPointer;
+  TString* string = selection_.CurrentString();
+  TPointer* pointer = selection_.CurrentPointer();
   TPointerTable* list = selection_.ShownPtrTable();
-  if (!memoTracking_ || !string || !pointer || !list || !selection_.selectedRoot) return;
+  if (!memoTracking_ || !string || !pointer || !list || !selection_.SelectedRoot()) return;
   const int row = CurrentStringRow();
   std::u16string text = CoreText(translateMemo_->toPlainText());
   // One encoding per keystroke serves the Size panel and the "String Size" variables.
   const TTranslationCheck check = CheckPaneText(*pointer, text);
   const std::string params = pointer->pnParamData;
   workspace_.TypeTranslation(
-      *selection_.selectedRoot,
+      *selection_.SelectedRoot(),
       FormatLanguageText(u"StepTyping", u"Typing in string %d of %s", {row + 1, list->ptName}),
       *list, *pointer, *string, text, check.size, MillisecondsNow());
   stringModel_->RowTextChanged(row);
   ShowCheck(check, text);
-  if (pointer->pnParamData != params && selection_.selectedData == pointer)
+  if (pointer->pnParamData != params && selection_.SelectedData() == pointer)
     propertyGrid_->Rebuild();
 }
 
@@ -366,8 +365,8 @@ void TMainForm::ClearSelectedStrings() {
   if (!list) return;
   messageArea_->ClearAndHide();
   const std::vector<int> rows = SelectedStringRows();
-  if (rows.empty() || !selection_.selectedRoot) return;
-  workspace_.EditStrings(*selection_.selectedRoot,
+  if (rows.empty() || !selection_.SelectedRoot()) return;
+  workspace_.EditStrings(*selection_.SelectedRoot(),
                          StepOfStrings(StepName(TCommand::MenuEditClear), rows.front() + 1,
                                        static_cast<int32_t>(rows.size())),
                          [&] {

@@ -48,7 +48,7 @@ void TMainForm::StructureChanged(TProject* project, const void* select) {
 }
 
 void TMainForm::ShowStructure(TProject* project, const void* select) {
-  selection_.selectedData = select;
+  selection_.SetSelectedData(select);
   RefreshTree(IndexOfProject(project));
   tree_->expand(tree_->currentIndex());
 }
@@ -138,9 +138,9 @@ void TMainForm::RemoveItem() {
   // Nothing that shows the record may outlive it.
   propertyGrid_->Clear();
   stringModel_->SetPtrTable(nullptr);
-  selection_.currentString = nullptr;
-  selection_.currentPointer = nullptr;
-  if (ref.data == selection_.currentGroup) selection_.currentGroup = nullptr;
+  selection_.SetCurrentString(nullptr);
+  selection_.SetCurrentPointer(nullptr);
+  if (ref.data == selection_.CurrentGroup()) selection_.SetCurrentGroup(nullptr);
   const std::u16string caption = FormatLanguageText(
       u"StepOfNode", u"%s: %s",
       {StepName(TCommand::MenuProjectItemRemove), FromQString(node.data().toString())});
@@ -158,9 +158,9 @@ bool TMainForm::ClearTreeNode() {
   const TNodeRef ref = TProjectTreeModel::RefOf(node);
   propertyGrid_->Clear();
   stringModel_->SetPtrTable(nullptr);
-  selection_.currentString = nullptr;
-  selection_.currentPointer = nullptr;
-  if (ref.kind == TNodeKind::GroupsFolder) selection_.currentGroup = nullptr;
+  selection_.SetCurrentString(nullptr);
+  selection_.SetCurrentPointer(nullptr);
+  if (ref.kind == TNodeKind::GroupsFolder) selection_.SetCurrentGroup(nullptr);
   // Undo takes it back, so Clear asks nothing.
   const std::u16string caption =
       FormatLanguageText(u"StepOfNode", u"%s: %s",
@@ -172,10 +172,10 @@ bool TMainForm::ClearTreeNode() {
 }
 
 void TMainForm::ClearTabTranslations(bool wholeGroup) {
-  TGroup* group = selection_.currentGroup;
+  TGroup* group = selection_.CurrentGroup();
   if (!group) return;
   TPointerTable* list = group->grActivePtrTable;
-  TProject* project = selection_.selectedRoot;
+  TProject* project = selection_.SelectedRoot();
   if (!project || (!wholeGroup && !list)) return;
   messageArea_->ClearAndHide();
   const std::u16string name = StepName(TCommand::MenuEditClear);

@@ -77,16 +77,16 @@ void TMainForm::RefreshTree(int projectIndex) {
     while (groupTabs_->count() > 0) groupTabs_->removeTab(0);
   }
   if (!project) {
-    selection_ = TWindowSelection{};
+    selection_.Clear();
     treeRefreshing_ = false;
     valuePalette_->hide();
     GroupTabChanged(-1);
     return;
   }
   // The group tabs belong to the shown project; the current group only when it is one of its.
-  if (project->tpGroups.IndexOf(selection_.currentGroup) < 0) selection_.currentGroup = nullptr;
+  if (project->tpGroups.IndexOf(selection_.CurrentGroup()) < 0) selection_.SetCurrentGroup(nullptr);
   FillGroupTabs(project);
-  QModelIndex selected = treeModel_->IndexOfData(selection_.selectedData);
+  QModelIndex selected = treeModel_->IndexOfData(selection_.SelectedData());
   treeRefreshing_ = false;
   if (selected.isValid()) {
     tree_->setCurrentIndex(selected);
@@ -94,8 +94,8 @@ void TMainForm::RefreshTree(int projectIndex) {
     tree_->expand(selected);
     TreeCurrentChanged(selected);
   } else {
-    selection_.selectedRoot = project;
-    selection_.lastTreeRoot = project;
+    selection_.SetSelectedRoot(project);
+    selection_.SetLastTreeRoot(project);
     ShowProperties();
   }
   GroupTabChanged(groupTabs_->currentIndex());
@@ -107,16 +107,16 @@ void TMainForm::FillGroupTabs(const TProject* project) {
   if (!project) return;
   for (const TGroup& group : project->tpGroups) {
     const int tab = groupTabs_->addTab(ToQString(group.grName));
-    if (&group == selection_.currentGroup) groupTabs_->setCurrentIndex(tab);
+    if (&group == selection_.CurrentGroup()) groupTabs_->setCurrentIndex(tab);
   }
 }
 
 void TMainForm::TreeCurrentChanged(const QModelIndex& index) {
   if (treeRefreshing_) return;
-  selection_.selectedRoot = nullptr;
-  selection_.selectedData = nullptr;
-  selection_.selectedGroup = nullptr;
-  selection_.selectedPtrTable = nullptr;
+  selection_.SetSelectedRoot(nullptr);
+  selection_.SetSelectedData(nullptr);
+  selection_.SetSelectedGroup(nullptr);
+  selection_.SetSelectedPtrTable(nullptr);
   if (!index.isValid() || !TProjectTreeModel::DataOf(index)) {
     ShowProperties();
     return;
@@ -129,35 +129,35 @@ void TMainForm::ShowProperties() {
   const QModelIndex node = tree_->currentIndex();
   const TNodeKind kind = node.isValid() ? TProjectTreeModel::KindOf(node) : TNodeKind::None;
   propertyGrid_->ShowNode(kind, node.isValid() ? TProjectTreeModel::DataOf(node) : nullptr,
-                          selection_.selectedRoot);
+                          selection_.SelectedRoot());
   valuePalette_->setVisible(propertyGrid_->HasRows());
 }
 
 void TMainForm::TreeClick(const QModelIndex& index) {
   if (!index.isValid()) return;
-  selection_.selectedData = TProjectTreeModel::DataOf(index);
-  selection_.selectedGroup = nullptr;
-  selection_.selectedPtrTable = nullptr;
+  selection_.SetSelectedData(TProjectTreeModel::DataOf(index));
+  selection_.SetSelectedGroup(nullptr);
+  selection_.SetSelectedPtrTable(nullptr);
   QModelIndex top = index;
   for (QModelIndex node = index; node.isValid(); node = node.parent()) {
     const TNodeKind kind = TProjectTreeModel::KindOf(node);
-    if (kind == TNodeKind::Group && !selection_.selectedGroup)
-      selection_.selectedGroup = static_cast<TGroup*>(TProjectTreeModel::DataOf(node));
-    if (kind == TNodeKind::PointerList && !selection_.selectedPtrTable)
-      selection_.selectedPtrTable = static_cast<TPointerTable*>(TProjectTreeModel::DataOf(node));
+    if (kind == TNodeKind::Group && !selection_.SelectedGroup())
+      selection_.SetSelectedGroup(static_cast<TGroup*>(TProjectTreeModel::DataOf(node)));
+    if (kind == TNodeKind::PointerList && !selection_.SelectedPtrTable())
+      selection_.SetSelectedPtrTable(static_cast<TPointerTable*>(TProjectTreeModel::DataOf(node)));
     top = node;
   }
-  selection_.selectedRoot = static_cast<TProject*>(TProjectTreeModel::DataOf(top));
-  if (selection_.lastTreeRoot && selection_.lastTreeRoot != selection_.selectedRoot) {
-    FillGroupTabs(selection_.selectedRoot);
+  selection_.SetSelectedRoot(static_cast<TProject*>(TProjectTreeModel::DataOf(top)));
+  if (selection_.LastTreeRoot() && selection_.LastTreeRoot() != selection_.SelectedRoot()) {
+    FillGroupTabs(selection_.SelectedRoot());
     GroupTabChanged(groupTabs_->currentIndex());
   }
-  selection_.lastTreeRoot = selection_.selectedRoot;
+  selection_.SetLastTreeRoot(selection_.SelectedRoot());
 }
 
 void TMainForm::TreeDoubleClick(const QModelIndex& index) {
   resultModel_->setStringList({});
-  TProject* project = selection_.selectedRoot;
+  TProject* project = selection_.SelectedRoot();
   if (!project || !index.isValid()) return;
   const TNodeKind kind = TProjectTreeModel::KindOf(index);
   void* data = TProjectTreeModel::DataOf(index);
@@ -184,14 +184,14 @@ void TMainForm::TreeDoubleClick(const QModelIndex& index) {
       row += before.pnStrings.Count();
     }
     list->ptItemIndex = row;
-    if (groupTabs_->currentIndex() == groupIndex && selection_.currentGroup &&
+    if (groupTabs_->currentIndex() == groupIndex && selection_.CurrentGroup() &&
         group->grActivePtrTable == list) {
       SelectStringRow(row);
       return;
     }
   }
   if (list) group->grActivePtrTable = list;
-  selection_.currentGroup = group;
+  selection_.SetCurrentGroup(group);
   {
     const QSignalBlocker blocker(groupTabs_);
     groupTabs_->setCurrentIndex(groupIndex);
@@ -215,14 +215,14 @@ void TMainForm::GroupTabChanged(int index) {
       const QSignalBlocker blocker(groupTabs_);
       while (groupTabs_->count() > 0) groupTabs_->removeTab(0);
     }
-    selection_.currentGroup = nullptr;
+    selection_.SetCurrentGroup(nullptr);
     ClearStringView();
     const QSignalBlocker blocker(listTabs_);
     while (listTabs_->count() > 0) listTabs_->removeTab(0);
     return;
   }
   TGroup* group = project->tpGroups.ItemAt(index);
-  selection_.currentGroup = group;
+  selection_.SetCurrentGroup(group);
   {
     const QSignalBlocker blocker(listTabs_);
     while (listTabs_->count() > 0) listTabs_->removeTab(0);
@@ -239,12 +239,13 @@ void TMainForm::GroupTabChanged(int index) {
 
 void TMainForm::ListTabChanged(int index) {
   saveTab2Index_ = index;
-  if (!selection_.currentGroup) return;
+  if (!selection_.CurrentGroup()) return;
   if (index < 0) {
     ClearStringView();
     return;
   }
-  selection_.currentGroup->grActivePtrTable = selection_.currentGroup->grPtrTables.ItemAt(index);
+  selection_.CurrentGroup()->grActivePtrTable =
+      selection_.CurrentGroup()->grPtrTables.ItemAt(index);
   RefreshList();
 }
 
