@@ -59,10 +59,13 @@ dialog_over() {
   return 1
 }
 
-# Saves window $1 as docs/images/$2.png, in 256 colours to keep it small.
+# Saves window $1 as docs/images/$2.png, in 256 colours to keep it small; $3, when given, is
+# the part of the window to keep (WxH+X+Y).
 shoot() {
   sleep 1
-  timeout 30 import -window "$1" -colors 256 "PNG8:$out/$2.png"
+  local part=()
+  [ -n "${3:-}" ] && part=(-crop "$3" +repage)
+  timeout 30 import -window "$1" "${part[@]}" -colors 256 "PNG8:$out/$2.png"
   echo "$out/$2.png"
 }
 
@@ -100,7 +103,7 @@ pass() {
   xdotool mousemove --window "$main" 120 91 click 1
   xdotool key Down Down Right Down Right Down Down Right Down
   sleep 1
-  shoot "$main" "tree-list-$suffix"
+  shoot "$main" "tree-list-$suffix" 236x723+0+58
 
   # Add Pointers asks for the first and the last offset of a pointer table.
   xdotool key ctrl+alt+p
@@ -112,7 +115,7 @@ pass() {
   xdotool key --window "$main" ctrl+End
   xdotool type --window "$main" --delay 40 " Café ~"
   sleep 1  # the fit meter settles after a pause in typing
-  shoot "$main" "no-code-$suffix"
+  shoot "$main" "no-code-$suffix" 842x322+236+420
 
   # The Problems filter: only strings that are longer, have characters without a code or found
   # no room. The open box puts the chosen entry over itself; Problems is two rows below it.
@@ -120,7 +123,7 @@ pass() {
   sleep 0.7
   xdotool mousemove --window "$main" 1005 477 click 1
   sleep 1
-  shoot "$main" "problems-$suffix"
+  shoot "$main" "problems-$suffix" 842x368+236+80
 
   # Insert All: the result lists the string and draws the free space of every range.
   xdotool key --window "$main" ctrl+F9
