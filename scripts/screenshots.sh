@@ -22,7 +22,8 @@ fi
 [ -x "$build/bin/trelvan7" ] && [ -f "$build/demo/demo.tpx" ] ||
   { echo "Build the program first: scripts/run.sh" >&2; exit 2; }
 
-work=$(mktemp -d)
+# A short folder name: the tree shows the project's full path in every picture.
+work=$(mktemp -d /tmp/tv.XXXX)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -58,11 +59,26 @@ dialog_over() {
   return 1
 }
 
-# Saves window $1 as docs/images/$2.png, in 256 colours to keep it small.
+# Saves window $1 as docs/images/$2.png, in 256 colours to keep it small; $3, when given, is
+# the part of the window to keep (WxH+X+Y).
 shoot() {
   sleep 1
-  import -window "$1" -colors 256 "PNG8:$out/$2.png"
+  local part=()
+  [ -n "${3:-}" ] && part=(-crop "$3" +repage)
+  timeout 30 import -window "$1" "${part[@]}" -colors 256 "PNG8:$out/$2.png"
   echo "$out/$2.png"
+}
+
+# Closes every visible window but the main window $1 with key $2 (Escape unless told).
+close_dialogs() {
+  local id
+  for _ in 1 2 3; do
+    sleep 1
+    for id in $(xdotool search --onlyvisible --name '.' | grep -vx "$1" || true); do
+      xdotool windowactivate --sync "$id" 2>/dev/null && xdotool key "${2:-Escape}" || true
+      sleep 0.5
+    done
+  done
 }
 
 # One pass over the demo in language $1 (English, Russian); pictures end in $2 (en, ru).
@@ -83,18 +99,48 @@ pass() {
   # The demo as it opens: the tree, the Script group's strings, the panes of the first one.
   shoot "$main" "main-window-$suffix"
 
+  # The tree opened down to the pointer list, with its properties below it.
+  xdotool mousemove --window "$main" 120 91 click 1
+  xdotool key Down Down Right Down Right Down Down Right Down
+  sleep 1
+  shoot "$main" "tree-list-$suffix" 236x723+0+58
+
+  # Add Pointers asks for the first and the last offset of a pointer table.
+  xdotool key ctrl+alt+p
+  shoot "$(dialog_over "$main")" "add-pointers-$suffix"
+  close_dialogs "$main"
+
   # Characters the table has no code for, typed at the end of the translation.
   xdotool mousemove --window "$main" 860 600 click 1
   xdotool key --window "$main" ctrl+End
   xdotool type --window "$main" --delay 40 " Café ~"
   sleep 1  # the fit meter settles after a pause in typing
-  shoot "$main" "no-code-$suffix"
+  shoot "$main" "no-code-$suffix" 842x322+236+420
+
+  # The Problems filter: only strings that are longer, have characters without a code or found
+  # no room. The open box puts the chosen entry over itself; Problems is two rows below it.
+  xdotool mousemove --window "$main" 1022 433 click 1
+  sleep 0.7
+  xdotool mousemove --window "$main" 1005 477 click 1
+  sleep 1
+  shoot "$main" "problems-$suffix" 842x368+236+80
 
   # Insert All: the result lists the string and draws the free space of every range.
   xdotool key --window "$main" ctrl+F9
   local result
   result=$(dialog_over "$main")
   shoot "$result" "insert-result-$suffix"
+  # OK, then Close on the progress window that stays behind it.
+  close_dialogs "$main" Return
+
+  # Find, with the word typed in.
+  xdotool mousemove --window "$main" 600 120 click 1
+  xdotool key ctrl+f
+  local find
+  find=$(dialog_over "$main")
+  xdotool type --delay 40 "Tower"
+  shoot "$find" "find-$suffix"
+  close_dialogs "$main"
 
   kill "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
