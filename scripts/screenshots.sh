@@ -103,7 +103,7 @@ pass() {
   xdotool mousemove --window "$main" 120 91 click 1
   xdotool key Down Down Right Down Right Down Down Right Down
   sleep 1
-  shoot "$main" "tree-list-$suffix" 236x723+0+58
+  shoot "$main" "tree-list-$suffix" 293x723+0+58
 
   # Add Pointers asks for the first and the last offset of a pointer table.
   xdotool key ctrl+alt+p
@@ -115,7 +115,7 @@ pass() {
   xdotool key --window "$main" ctrl+End
   xdotool type --window "$main" --delay 40 " Café ~"
   sleep 1  # the fit meter settles after a pause in typing
-  shoot "$main" "no-code-$suffix" 842x322+236+420
+  shoot "$main" "no-code-$suffix" 785x322+293+420
 
   # The Problems filter: only strings that are longer, have characters without a code or found
   # no room. The open box puts the chosen entry over itself; Problems is two rows below it.
@@ -123,7 +123,7 @@ pass() {
   sleep 0.7
   xdotool mousemove --window "$main" 1005 477 click 1
   sleep 1
-  shoot "$main" "problems-$suffix" 842x368+236+80
+  shoot "$main" "problems-$suffix" 785x368+293+80
 
   # Insert All: the result lists the string and draws the free space of every range.
   xdotool key --window "$main" ctrl+F9

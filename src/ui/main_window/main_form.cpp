@@ -43,7 +43,7 @@ namespace trelvan::ui {
 namespace {
 
 // Design sizes of the window's regions, in pixels.
-constexpr int kLeftPanelWidth = 233;
+constexpr int kLeftPanelWidth = 290;  // room for the Russian folder names of a list
 constexpr int kValuePaletteHeight = 335;
 constexpr int kResultListWidth = 200;
 constexpr int kBottomPanelHeight = 308;
