@@ -8,17 +8,7 @@ build=${TRELVAN_BUILD:-$root/build}
 out=$root/docs/images
 
 packages=(xvfb xauth openbox xdotool imagemagick)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=(); [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
-fi
+"$root/scripts/install_packages.sh" "${packages[@]}"
 [ -x "$build/bin/trelvan7" ] && [ -f "$build/demo/demo.tpx" ] ||
   { echo "Build the program first: scripts/run.sh" >&2; exit 2; }
 
